@@ -1,0 +1,29 @@
+# Everything every target of ours links: warnings, and the checked build switches.
+add_library(project_options INTERFACE)
+
+option(LAUNCHER_WERROR "Treat warnings as errors" ON)
+option(LAUNCHER_SANITIZE "Build with AddressSanitizer, LeakSanitizer and UBSan" OFF)
+option(LAUNCHER_ASSERTIONS "Build with library and Qt assertions forced on" OFF)
+
+if(MSVC)
+  target_compile_options(project_options INTERFACE /W4 /utf-8)
+else()
+  target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                                    -Wno-sign-conversion)
+  if(LAUNCHER_WERROR)
+    target_compile_options(project_options INTERFACE -Werror)
+  endif()
+endif()
+
+if(LAUNCHER_SANITIZE)
+  target_compile_options(project_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                    -fno-sanitize-recover=undefined)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(LAUNCHER_ASSERTIONS)
+  target_compile_definitions(project_options INTERFACE _GLIBCXX_ASSERTIONS QT_FORCE_ASSERTS)
+endif()
+
+# Qt: no implicit conversion to char*, no foreach keyword.
+target_compile_definitions(project_options INTERFACE QT_NO_CAST_TO_ASCII QT_NO_FOREACH)
