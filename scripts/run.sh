@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the launcher and starts it in the current folder (it starts its sibling
+# programs from ./KAVORIN). Installs missing Debian packages first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+
+build="$root/build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target Project2
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: starting the launcher on a virtual X server (xvfb-run); it will not be visible." >&2
+  exec xvfb-run -a "$build/window/Project2"
+fi
+exec "$build/window/Project2"

@@ -1,0 +1,28 @@
+#include "Unit2.h"
+#include "art_resources.h"
+#include "typeface.h"
+
+#include <QApplication>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    // The launcher takes nothing from its command line: Qt sees only the program name.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication application(qtArgc, argv);
+    QApplication::setDesktopFileName(QStringLiteral("kavorin-zumtrix"));
+
+    // Qt's own texts (the memos' context menu, for one) in Russian, like the rest.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral(":/translations/qtbase_ru.qm")))
+        QApplication::installTranslator(&qtTexts);
+
+    initArtResources();
+    installTypefaceFallback();
+
+    Form1 = new TForm1;
+    Form1->window()->show();
+    const int exitCode = QApplication::exec();
+    delete Form1->window();
+    return exitCode;
+}

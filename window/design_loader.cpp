@@ -1,0 +1,116 @@
+#include "design_loader.h"
+
+#include "skin/TsButton.h"
+#include "skin/TsComboBox.h"
+#include "skin/TsGroupBox.h"
+#include "skin/TsImage.h"
+#include "skin/TsLabel.h"
+#include "skin/TsMemo.h"
+#include "skin/TsPageControl.h"
+#include "skin/TsPanel.h"
+#include "skin/TsSkinManager.h"
+#include "skin/TsTabSheet.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFont>
+#include <QUiLoader>
+#include <QWidget>
+
+#include <array>
+
+namespace {
+
+template <class Control>
+QWidget *make(QWidget *parent)
+{
+    return new Control(parent);
+}
+
+struct SkinnedClass {
+    QLatin1StringView name;
+    QWidget *(*create)(QWidget *parent);
+};
+
+constexpr std::array kSkinnedClasses{
+    SkinnedClass{QLatin1StringView("TsPageControl"), make<TsPageControl>},
+    SkinnedClass{QLatin1StringView("TsTabSheet"), make<TsTabSheet>},
+    SkinnedClass{QLatin1StringView("TsButton"), make<TsButton>},
+    SkinnedClass{QLatin1StringView("TsLabel"), make<TsLabel>},
+    SkinnedClass{QLatin1StringView("TsImage"), make<TsImage>},
+    SkinnedClass{QLatin1StringView("TsComboBox"), make<TsComboBox>},
+    SkinnedClass{QLatin1StringView("TsGroupBox"), make<TsGroupBox>},
+    SkinnedClass{QLatin1StringView("TsPanel"), make<TsPanel>},
+    SkinnedClass{QLatin1StringView("TsMemo"), make<TsMemo>},
+    SkinnedClass{QLatin1StringView("TsSkinManager"), make<TsSkinManager>},
+};
+
+class DesignLoader final : public QUiLoader {
+public:
+    explicit DesignLoader(QWidget *form) : form_(form) {}
+
+    QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override
+    {
+        QWidget *widget = nullptr;
+        if (!parent && form_) {
+            widget = std::exchange(form_, nullptr); // the design's root is the form itself
+        } else {
+            for (const SkinnedClass &skinned : kSkinnedClasses) {
+                if (className == skinned.name) {
+                    widget = skinned.create(parent);
+                    break;
+                }
+            }
+        }
+        if (!widget)
+            return QUiLoader::createWidget(className, parent, name);
+        widget->setObjectName(name);
+        return widget;
+    }
+
+private:
+    QWidget *form_;
+};
+
+// Heights are stored as the design's negative character heights in pixels (-15 is a
+// 15 px character); the family is inherited from the form.
+void applyFonts(QWidget *form)
+{
+    QList<QWidget *> widgets = form->findChildren<QWidget *>();
+    widgets.prepend(form);
+    for (QWidget *widget : widgets) { // parents come before their children
+        const QVariant height = widget->property("fontHeight");
+        if (!height.isValid())
+            continue;
+        QFont font = widget->font();
+        font.setPixelSize(-height.toInt());
+        font.setBold(widget->property("fontBold").toBool());
+        widget->setFont(font);
+    }
+}
+
+} // namespace
+
+QString loadDesign(QWidget *form, const QString &resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return resource + QStringLiteral(": ") + file.errorString();
+
+    // QUiLoader scans every library path for Designer plugins when it is constructed,
+    // which drags in QtQuick; our classes are all created above, so let it find none.
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    DesignLoader loader(form);
+    QCoreApplication::setLibraryPaths(libraryPaths);
+    loader.setTranslationEnabled(false);
+
+    QWidget *root = loader.load(&file);
+    if (root != form)
+        return loader.errorString().isEmpty() ? QStringLiteral("the design's root is not the form")
+                                              : loader.errorString();
+    applyFonts(form);
+    for (TsSkinManager *manager : form->findChildren<TsSkinManager *>())
+        manager->activate(form);
+    return {};
+}
