@@ -1,11 +1,51 @@
 #include "shell.h"
+#include "shell_posix_plan.h"
+#include "shell_posix_spawn.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace launcher {
 namespace {
 
+posix::FileKind fileKind(const std::string &path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return posix::FileKind::Missing;
+    if (S_ISDIR(info.st_mode))
+        return posix::FileKind::Folder;
+    if (!S_ISREG(info.st_mode))
+        return posix::FileKind::Missing;
+    return access(path.c_str(), X_OK) == 0 ? posix::FileKind::Executable : posix::FileKind::OtherFile;
+}
+
+std::string currentDirectory()
+{
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+}
+
+// Outside Windows there is no ShellExecuteW: programs are started directly, and everything
+// else goes to the desktop's opener, which knows the user's browser and file associations.
 class PosixShell final : public Shell {
 public:
-    void open(const ShellRequest &) override {}
+    void open(const ShellRequest &request) override
+    {
+        const posix::Plan plan = posix::planShellOpen(request.file, currentDirectory(), fileKind);
+        switch (plan.action) {
+        case posix::Plan::Action::Nothing: break;
+        case posix::Plan::Action::Run: posix::spawnDetached(plan.argument, {}); break;
+        case posix::Plan::Action::HandToOpener: {
+            const char *path = std::getenv("PATH");
+            if (const auto opener = posix::findOnPath("xdg-open", path ? path : "", fileKind))
+                posix::spawnDetached(*opener, {plan.argument});
+            break;
+        }
+        }
+    }
 };
 
 } // namespace
