@@ -9,6 +9,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick strace
   g++-mingw-w64-x86-64-posix wine64
   python3 python3-pefile desktop-file-utils
+  libxcb-damage0-dev valgrind
 )
 
 missing=()
