@@ -1,0 +1,23 @@
+// The floor the launcher's start-up is measured against: the same application set-up
+// and a frameless top-level window of the launcher's outer size, with nothing in it.
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+// The launcher's skinned frame: its 601 x 539 client area inside title bar and border.
+constexpr int kWidth = 617;
+constexpr int kHeight = 577;
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication application(qtArgc, argv);
+    QApplication::setDesktopFileName(QStringLiteral("kavorin-zumtrix"));
+
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window.setFixedSize(kWidth, kHeight);
+    window.show();
+    return QApplication::exec();
+}
