@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+// One of the embedded pictures, e.g. artPixmap(u"min_badge", widget->devicePixelRatioF()).
+// On a screen of more than normal density it is the sharper @2x drawing, marked with
+// its pixel ratio so that it still covers the picture's own size in layout pixels; at
+// normal density it is the picture of the catalogue size, pixel for pixel. A null
+// pixmap for an unknown name.
+QPixmap artPixmap(const QString &name, qreal devicePixelRatio);
+
+// The window icon, with its 32-pixel image and the sharper 64-pixel one.
+QIcon artWindowIcon();

@@ -1,0 +1,14 @@
+#include "art/art_resources.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void registerArt()
+{
+    Q_INIT_RESOURCE(art);
+}
+
+void initArtResources()
+{
+    registerArt();
+}
