@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+class QFontMetrics;
+
+namespace skintext {
+
+// The stored texts break lines with CR LF; a lone CR or LF breaks too, as the
+// original text drawing treats it. Blanks at the ends of lines are kept.
+QStringList splitLines(const QString &text);
+
+// Breaks one line at blanks so that each piece fits `width`; the blanks at a
+// break are dropped, and a word wider than `width` stays whole on its own line.
+QStringList wrapWords(const QFontMetrics &metrics, const QString &line, int width);
+
+} // namespace skintext

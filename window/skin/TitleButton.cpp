@@ -1,0 +1,64 @@
+#include "TitleButton.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr QSize kSize(34, 24);
+constexpr int kGlyph = 10;
+
+} // namespace
+
+TitleButton::TitleButton(Kind kind, QWidget *parent) : QAbstractButton(parent), m_kind(kind)
+{
+    // The keyboard focus belongs to the form; Alt+F4 and the taskbar cover the keyboard.
+    setFocusPolicy(Qt::NoFocus);
+    resize(kSize);
+}
+
+void TitleButton::setGlyphColour(const QColor &colour)
+{
+    if (colour == m_glyph)
+        return;
+    m_glyph = colour;
+    update();
+}
+
+QSize TitleButton::sizeHint() const
+{
+    return kSize;
+}
+
+void TitleButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void TitleButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void TitleButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_hovered || isDown()) {
+        QColor glow = m_kind == Kind::Close ? QColor(0xE8, 0x11, 0x23) : QColor(255, 255, 255, 60);
+        if (isDown())
+            glow = glow.darker(120);
+        painter.fillRect(rect(), glow);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_hovered && m_kind == Kind::Close ? QColor(Qt::white) : m_glyph, 1.5));
+    const QRectF glyph(QPointF(width() - kGlyph, height() - kGlyph) / 2.0, QSizeF(kGlyph, kGlyph));
+    if (m_kind == Kind::Close) {
+        painter.drawLine(glyph.topLeft(), glyph.bottomRight());
+        painter.drawLine(glyph.topRight(), glyph.bottomLeft());
+    } else {
+        painter.drawLine(QPointF(glyph.left(), glyph.center().y()), QPointF(glyph.right(), glyph.center().y()));
+    }
+}

@@ -1,0 +1,81 @@
+#include "TsButton.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QTimerEvent>
+
+namespace {
+
+constexpr int kFadeStepMs = 20;
+
+QColor mix(QRgb from, QRgb to, int level, int steps)
+{
+    const auto channel = [&](int a, int b) { return a + (b - a) * level / steps; };
+    return QColor(channel(qRed(from), qRed(to)), channel(qGreen(from), qGreen(to)),
+                  channel(qBlue(from), qBlue(to)));
+}
+
+} // namespace
+
+TsButton::TsButton(QWidget *parent) : QPushButton(parent) {}
+
+void TsButton::paintEvent(QPaintEvent *)
+{
+    const SkinValues &s = skin();
+    const QColor top = mix(s.buttonTop, s.buttonHoverTop, m_level, kFadeSteps);
+    const QColor bottom = mix(s.buttonBottom, s.buttonHoverBottom, m_level, kFadeSteps);
+
+    QLinearGradient gradient(0, 0, 0, height());
+    // Held down, the hover gradient turns over, so the press reads as sunk in.
+    gradient.setColorAt(0, isDown() ? bottom : top);
+    gradient.setColorAt(1, isDown() ? top : bottom);
+
+    QPainter painter(this);
+    painter.fillRect(rect(), gradient);
+    painter.setPen(QColor::fromRgb(s.border));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setPen(QColor::fromRgb(isEnabled() ? s.text : s.border));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(3, 3, -3, -3);
+        focus.backgroundColor = top;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void TsButton::enterEvent(QEnterEvent *event)
+{
+    QPushButton::enterEvent(event);
+    fadeTo(kFadeSteps);
+}
+
+void TsButton::leaveEvent(QEvent *event)
+{
+    QPushButton::leaveEvent(event);
+    fadeTo(0);
+}
+
+void TsButton::fadeTo(int level)
+{
+    m_target = level;
+    if (m_level != m_target && !m_fade.isActive())
+        m_fade.start(kFadeStepMs, this);
+}
+
+void TsButton::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_fade.timerId()) {
+        QPushButton::timerEvent(event);
+        return;
+    }
+    if (m_level != m_target)
+        m_level += m_level < m_target ? 1 : -1;
+    if (m_level == m_target)
+        m_fade.stop();
+    update();
+}

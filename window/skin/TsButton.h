@@ -1,0 +1,34 @@
+#pragma once
+
+#include "SkinnedControl.h"
+
+#include <QBasicTimer>
+#include <QPushButton>
+
+// A push button in the skin's gradient that fades to its hover gradient and
+// back. The fade timer runs only while a fade is under way.
+class TsButton : public QPushButton, public SkinnedControl
+{
+    Q_OBJECT
+public:
+    static constexpr int kFadeSteps = 10;
+
+    explicit TsButton(QWidget *parent = nullptr);
+
+    bool isFading() const { return m_fade.isActive(); }
+    // 0 is the normal look, kFadeSteps the look under the mouse.
+    int hoverLevel() const { return m_level; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    void fadeTo(int level);
+
+    QBasicTimer m_fade;
+    int m_level = 0;
+    int m_target = 0;
+};

@@ -1,0 +1,78 @@
+#include "TsComboBox.h"
+
+#include "ComboItemDelegate.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+namespace {
+
+constexpr int kTextLeft = 4;
+constexpr int kTextTop = 3;
+constexpr int kArrowWidth = 17;
+
+} // namespace
+
+TsComboBox::TsComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(false);
+}
+
+void TsComboBox::showPopup()
+{
+    // The popup is built only when the list first opens: most lists never do.
+    if (!m_popupSkinned) {
+        view()->setItemDelegate(new ComboItemDelegate(*this, this));
+        m_popupSkinned = true;
+        skinPopup();
+    }
+    QComboBox::showPopup();
+}
+
+void TsComboBox::skinChanged()
+{
+    if (m_popupSkinned)
+        skinPopup();
+    update();
+}
+
+void TsComboBox::skinPopup()
+{
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Base, QColor::fromRgb(skin().comboBox));
+    palette.setColor(QPalette::Text, QColor::fromRgb(skin().comboBoxText));
+    view()->setPalette(palette);
+}
+
+void TsComboBox::paintEvent(QPaintEvent *)
+{
+    const SkinValues &s = skin();
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgb(s.comboBox));
+    painter.setPen(QColor::fromRgb(s.border));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+
+    const QRect arrowBox(width() - kArrowWidth, 0, kArrowWidth, height());
+    const QPointF tip(arrowBox.center().x() + 0.5, arrowBox.center().y() + 2.5);
+    const QPointF arrow[] = {tip + QPointF(-4, -4), tip + QPointF(4, -4), tip};
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgb(isEnabled() ? s.comboBoxText : s.border));
+    painter.drawPolygon(arrow, 3);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    // The entry's text sits at the top of its box, as the original lists draw it.
+    const QRect textBox(kTextLeft, kTextTop, width() - kTextLeft - kArrowWidth, height() - kTextTop);
+    painter.setPen(QColor::fromRgb(s.comboBoxText));
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, currentText());
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = textBox.adjusted(-2, -1, 0, -2);
+        focus.backgroundColor = QColor::fromRgb(s.comboBox);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}

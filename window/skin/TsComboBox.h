@@ -1,0 +1,25 @@
+#pragma once
+
+#include "SkinnedControl.h"
+
+#include <QComboBox>
+
+// A selection-only drop-down list. Only the user's choice is reported, as
+// activated(int); a selection made by the program raises nothing.
+class TsComboBox : public QComboBox, public SkinnedControl
+{
+    Q_OBJECT
+public:
+    explicit TsComboBox(QWidget *parent = nullptr);
+
+    void showPopup() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void skinChanged() override;
+
+private:
+    void skinPopup();
+
+    bool m_popupSkinned = false;
+};

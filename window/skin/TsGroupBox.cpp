@@ -1,0 +1,52 @@
+#include "TsGroupBox.h"
+
+#include <QPainter>
+
+namespace {
+
+// Room left clear either side of the caption.
+constexpr int kCaptionGap = 2;
+
+} // namespace
+
+TsGroupBox::TsGroupBox(QWidget *parent) : QGroupBox(parent)
+{
+    setAlignment(Qt::AlignHCenter);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TsGroupBox::paintEvent(QPaintEvent *)
+{
+    const SkinValues &s = skin();
+    const QFontMetrics metrics = fontMetrics();
+    const QString caption = title();
+    const int captionWidth = metrics.horizontalAdvance(caption);
+
+    int captionLeft = (width() - captionWidth) / 2;
+    if (alignment() & Qt::AlignLeft)
+        captionLeft = metrics.height() / 2 + kCaptionGap;
+    else if (alignment() & Qt::AlignRight)
+        captionLeft = width() - captionWidth - metrics.height() / 2 - kCaptionGap;
+
+    const int lineY = metrics.height() / 2;
+    const int right = width() - 1;
+    const int bottom = height() - 1;
+
+    QPainter painter(this);
+    painter.setPen(QColor::fromRgb(s.border));
+    painter.drawLine(0, lineY, 0, bottom);
+    painter.drawLine(0, bottom, right, bottom);
+    painter.drawLine(right, bottom, right, lineY);
+    if (caption.isEmpty()) {
+        painter.drawLine(0, lineY, right, lineY);
+    } else {
+        const int gapLeft = captionLeft - kCaptionGap;
+        const int gapRight = captionLeft + captionWidth + kCaptionGap;
+        if (gapLeft > 0)
+            painter.drawLine(0, lineY, gapLeft - 1, lineY);
+        if (gapRight < right)
+            painter.drawLine(gapRight, lineY, right, lineY);
+        painter.setPen(QColor::fromRgb(s.text));
+        painter.drawText(captionLeft, metrics.ascent(), caption);
+    }
+}

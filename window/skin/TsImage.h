@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// Shows one picture of the program's art at its own pixel size, at the
+// top-left corner or centred; the page shows through its transparent pixels.
+// The picture is decoded on first paint, so pictures of pages never shown
+// cost nothing at start-up.
+class TsImage : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString picture READ picture WRITE setPicture)
+    Q_PROPERTY(bool centered READ isCentered WRITE setCentered)
+public:
+    explicit TsImage(QWidget *parent = nullptr);
+
+    QString picture() const { return m_picture; }
+    void setPicture(const QString &picture);
+    bool isCentered() const { return m_centered; }
+    void setCentered(bool centered);
+
+    // Whether the picture has been decoded yet.
+    bool isLoaded() const { return m_loaded; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void load();
+
+    QString m_picture;
+    bool m_centered = false;
+    bool m_loaded = false;
+    bool m_pressed = false;
+    qreal m_loadedRatio = 1.0;
+    QPixmap m_pixmap;
+};

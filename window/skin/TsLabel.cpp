@@ -1,0 +1,69 @@
+#include "TsLabel.h"
+
+#include "TextLines.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TsLabel::TsLabel(QWidget *parent) : QLabel(parent)
+{
+    // The stored design gives the alignment only where it is not left and top.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+}
+
+void TsLabel::paintEvent(QPaintEvent *)
+{
+    const QStringList lines = skintext::splitLines(text());
+    const QFontMetrics metrics = fontMetrics();
+    const int lineHeight = metrics.height();
+    const int blockHeight = lineHeight * static_cast<int>(lines.size());
+    const Qt::Alignment align = alignment();
+
+    int top = 0;
+    if (align & Qt::AlignVCenter)
+        top = (height() - blockHeight) / 2;
+    else if (align & Qt::AlignBottom)
+        top = height() - blockHeight;
+
+    QPainter painter(this);
+    painter.setPen(QColor::fromRgb(skin().text));
+    for (const QString &line : lines) {
+        // Trailing blanks are measured too: they shift a centred line left.
+        const int lineWidth = metrics.horizontalAdvance(line);
+        int left = 0;
+        if (align & Qt::AlignHCenter)
+            left = (width() - lineWidth) / 2;
+        else if (align & Qt::AlignRight)
+            left = width() - lineWidth;
+        painter.drawText(left, top + metrics.ascent(), line);
+        top += lineHeight;
+    }
+}
+
+void TsLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    m_pressed = true;
+    event->accept();
+}
+
+void TsLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mouseReleaseEvent(event);
+        return;
+    }
+    const bool inside = rect().contains(event->position().toPoint());
+    const bool wasPressed = std::exchange(m_pressed, false);
+    event->accept();
+    if (wasPressed && inside)
+        emit clicked();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "SkinnedControl.h"
+
+#include <QLabel>
+
+// A fixed-size caption that paints only its text, line by line as stored, and
+// reports a left click anywhere in its rectangle.
+class TsLabel : public QLabel, public SkinnedControl
+{
+    Q_OBJECT
+public:
+    explicit TsLabel(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "SkinnedControl.h"
+
+#include <QPlainTextEdit>
+
+// A read-only text: it wraps at its width, has no scroll bars, and its text can
+// be selected and copied but never changed. Its border follows frameShadow:
+// Plain is a flat 1-pixel line, anything else a sunken edge.
+class TsMemo : public QPlainTextEdit, public SkinnedControl
+{
+    Q_OBJECT
+    Q_PROPERTY(bool centered READ isCentered WRITE setCentered)
+public:
+    explicit TsMemo(QWidget *parent = nullptr);
+
+    bool isCentered() const { return m_centered; }
+    void setCentered(bool centered);
+
+protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void skinChanged() override;
+
+private:
+    void fitFrameToShadow();
+    void paintFrame();
+
+    bool m_centered = false;
+};

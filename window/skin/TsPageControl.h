@@ -1,0 +1,25 @@
+#pragma once
+
+#include "SkinnedControl.h"
+
+#include <QTabWidget>
+
+class TsTabBar;
+
+// Pages with their tabs on top, in the skin: white page area, silver outline.
+class TsPageControl : public QTabWidget, public SkinnedControl
+{
+    Q_OBJECT
+public:
+    explicit TsPageControl(QWidget *parent = nullptr);
+
+    // The area the pages fill, in this control's coordinates.
+    QRect pageArea() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void skinChanged() override;
+
+private:
+    TsTabBar *m_bar;
+};

@@ -1,0 +1,79 @@
+#include "TsSkinManager.h"
+
+#include "SkinFrame.h"
+#include "SkinnedControl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A skin file is a page of key = value lines; anything this big is not one.
+constexpr qint64 kMaxSkinFileSize = 64 * 1024;
+
+} // namespace
+
+TsSkinManager::TsSkinManager(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 0, 0);
+    hide();
+}
+
+SkinPtr TsSkinManager::loadOutsideSkin()
+{
+    if (m_skinDirectory.isEmpty() || m_skinName.isEmpty() || m_skinName.contains(u'/') ||
+        m_skinName.contains(u'\\'))
+        return nullptr;
+    const QString path = QDir(m_skinDirectory).filePath(m_skinName + QStringLiteral(".skin"));
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxSkinFileSize)
+        return nullptr;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const auto values = SkinValues::parse(QString::fromUtf8(file.readAll()));
+    if (!values)
+        return nullptr;
+    m_skinFile = info.absoluteFilePath();
+    return std::make_shared<const SkinValues>(*values);
+}
+
+void TsSkinManager::activate(QWidget *form)
+{
+    m_skinFile.clear();
+    if (SkinPtr outside = loadOutsideSkin()) {
+        m_skin = std::move(outside);
+        m_source = Source::Outside;
+    } else {
+        m_skin = SkinValues::internalShared();
+        m_source = Source::Internal;
+    }
+    if (!form)
+        return;
+    apply(form);
+
+    auto *frame = qobject_cast<SkinFrame *>(form->parentWidget());
+    if (!frame && form->isWindow()) {
+        // The frame is the top-level window from here on and owns the form.
+        frame = new SkinFrame;
+        frame->setSkin(m_skin);
+        frame->setForm(form);
+    } else if (frame) {
+        frame->setSkin(m_skin);
+    }
+}
+
+void TsSkinManager::apply(QWidget *form) const
+{
+    const auto skinOne = [this](QWidget *widget) {
+        if (auto *control = dynamic_cast<SkinnedControl *>(widget)) {
+            control->setSkin(m_skin);
+            widget->update();
+        }
+    };
+    skinOne(form);
+    for (QWidget *widget : form->findChildren<QWidget *>())
+        skinOne(widget);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "SkinnedControl.h"
+
+#include <QTabBar>
+
+// The tabs of a page control: the skin's tab gradient, silver outlines, and the
+// texts in the bar's own font, regular for the selected tab too. The strip's
+// height follows that font.
+class TsTabBar : public QTabBar, public SkinnedControl
+{
+    Q_OBJECT
+public:
+    explicit TsTabBar(QWidget *parent = nullptr);
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void paintTab(QPainter &painter, int index) const;
+};
