@@ -95,22 +95,25 @@ void StandInFixture::capturingOutput(const std::function<void()> &act)
 {
     std::fflush(stdout);
     std::fflush(stderr);
-    // Plain dup(): two more inheritable descriptors that the program must not see.
-    const int savedOut = dup(STDOUT_FILENO);
-    const int savedErr = dup(STDERR_FILENO);
+    // Plain dup(): more inheritable descriptors that the program must not see.
+    const int saved[] = {dup(STDIN_FILENO), dup(STDOUT_FILENO), dup(STDERR_FILENO)};
+    // Our standard input is not /dev/null here, so the program's can only be by intent.
+    const int input = ::open(PROBE_CHILD_PATH, O_RDONLY);
     const int capture = ::open((root_ / "printed.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    dup2(input, STDIN_FILENO);
     dup2(capture, STDOUT_FILENO);
     dup2(capture, STDERR_FILENO);
+    close(input);
     close(capture);
 
     act();
 
     std::fflush(stdout);
     std::fflush(stderr);
-    dup2(savedOut, STDOUT_FILENO);
-    dup2(savedErr, STDERR_FILENO);
-    close(savedOut);
-    close(savedErr);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        dup2(saved[fd], fd);
+        close(saved[fd]);
+    }
 }
 
 void StandInFixture::shellOpen(const std::string &target)

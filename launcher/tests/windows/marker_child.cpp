@@ -1,0 +1,44 @@
+// A stand-in for a sibling program on Windows: it writes <its name>.started into its current
+// directory with its own path, its argument count and that directory, then ends.
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string utf8(const fs::path &path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+fs::path ownPath()
+{
+    std::wstring buffer(32768, L'\0');
+    buffer.resize(GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size())));
+    return buffer;
+}
+
+} // namespace
+
+int main(int argc, char *[])
+{
+    const fs::path self = ownPath();
+    const fs::path marker = fs::path(self.stem()) += L".started";
+    fs::path temporary = marker;
+    temporary += L".tmp";
+    {
+        std::ofstream out(temporary);
+        out << "module=" << utf8(self) << '\n'
+            << "argc=" << argc << '\n'
+            << "cwd=" << utf8(fs::current_path()) << '\n';
+    }
+    // Renamed into place so that a reader never sees half a marker.
+    fs::rename(temporary, marker);
+    return 0;
+}
