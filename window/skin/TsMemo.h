@@ -11,6 +11,8 @@ class TsMemo : public QPlainTextEdit, public SkinnedControl
 {
     Q_OBJECT
     Q_PROPERTY(bool centered READ isCentered WRITE setCentered)
+    // The design stores a memo's lines as its text, as for the other controls.
+    Q_PROPERTY(QString text READ toPlainText WRITE setPlainText)
 public:
     explicit TsMemo(QWidget *parent = nullptr);
 

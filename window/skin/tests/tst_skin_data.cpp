@@ -1,0 +1,145 @@
+#include "SkinValues.h"
+#include "TextLines.h"
+
+#include <QFontMetrics>
+#include <QTest>
+
+// The skin file format and the text helpers the controls paint with.
+class SkinDataTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString completeFile()
+    {
+        return QStringLiteral("# a full skin\n"
+                              "background = #FFFFFF\ntext = #000000\nborder = #C0C0C0\n"
+                              "title.active = #00A9DA\ntitle.active.text = #FFFFFF\n"
+                              "title.inactive = #77A1B2\ntitle.inactive.text = #CBE0E9\n"
+                              "title.height = 30\nframe.width = 8\n"
+                              "button.top = #FFFFFF\nbutton.bottom = #EBEBEB\n"
+                              "button.hover.top = #EDEDED\nbutton.hover.bottom = #CECECE\n"
+                              "tab.top = #FFFFFF\ntab.bottom = #FCFCFC\npanel.low = #F6F6F6\n"
+                              "selection = #00A9DA\nselection.text = #FFFFFF\n"
+                              "edit = #FFFFFF\nedit.text = #000000\n"
+                              "combobox = #FFFFFF\ncombobox.text = #000000\n");
+    }
+
+    static QString withLine(const QString &key, const QString &replacement)
+    {
+        QStringList lines = completeFile().split(u'\n');
+        for (QString &line : lines) {
+            if (line.startsWith(key + QStringLiteral(" =")))
+                line = replacement;
+        }
+        return lines.join(u'\n');
+    }
+
+private slots:
+    void completeFileReadsEveryValue()
+    {
+        const auto parsed = SkinValues::parse(completeFile());
+        QVERIFY(parsed);
+        QCOMPARE(*parsed, SkinValues::internal());
+    }
+
+    void valuesAreTakenFromTheFile()
+    {
+        // Blanks around key and value, lower-case digits and a CR LF file are all fine.
+        QString text = completeFile();
+        text.replace(QStringLiteral("panel.low = #F6F6F6"), QStringLiteral("  panel.low=#12ab9F  "));
+        text.replace(QStringLiteral("title.height = 30"), QStringLiteral("title.height = 24"));
+        text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        const auto parsed = SkinValues::parse(text);
+        QVERIFY(parsed);
+        QCOMPARE(parsed->panelLow, QRgb(0x12AB9F));
+        QCOMPARE(parsed->titleHeight, 24);
+    }
+
+    void malformedFileIsNoSkin_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addRow("empty") << QString();
+        QTest::addRow("key missing") << withLine(QStringLiteral("edit.text"), QString());
+        QTest::addRow("key twice") << completeFile() + QStringLiteral("text = #000000\n");
+        QTest::addRow("unknown key") << completeFile() + QStringLiteral("glow = #000000\n");
+        QTest::addRow("line without =") << completeFile() + QStringLiteral("border\n");
+        QTest::addRow("colour without #") << withLine(QStringLiteral("text"), QStringLiteral("text = 000000"));
+        QTest::addRow("colour too short") << withLine(QStringLiteral("text"), QStringLiteral("text = #00000"));
+        QTest::addRow("colour not hex") << withLine(QStringLiteral("text"), QStringLiteral("text = #00000G"));
+        QTest::addRow("colour with sign") << withLine(QStringLiteral("text"), QStringLiteral("text = #+00000"));
+        QTest::addRow("colour by name") << withLine(QStringLiteral("text"), QStringLiteral("text = black"));
+        QTest::addRow("size negative")
+            << withLine(QStringLiteral("title.height"), QStringLiteral("title.height = -30"));
+        QTest::addRow("size not a number")
+            << withLine(QStringLiteral("title.height"), QStringLiteral("title.height = 30px"));
+        QTest::addRow("size absurd")
+            << withLine(QStringLiteral("frame.width"), QStringLiteral("frame.width = 100000"));
+        QTest::addRow("size empty") << withLine(QStringLiteral("frame.width"), QStringLiteral("frame.width ="));
+    }
+
+    void malformedFileIsNoSkin()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!SkinValues::parse(text));
+    }
+
+    void splitLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addRow("one line") << QStringLiteral("abc") << QStringList{QStringLiteral("abc")};
+        QTest::addRow("CR LF is one break")
+            << QStringLiteral("a\r\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::addRow("lone LF and CR break too")
+            << QStringLiteral("a\nb\rc") << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        QTest::addRow("trailing blanks kept")
+            << QStringLiteral("a  \r\n b ") << QStringList{QStringLiteral("a  "), QStringLiteral(" b ")};
+        QTest::addRow("closing break leaves an empty line")
+            << QStringLiteral("a\r\n") << QStringList{QStringLiteral("a"), QString()};
+        QTest::addRow("CR CR LF") << QStringLiteral("a\r\r\nb")
+                                  << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
+    }
+
+    void splitLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(skintext::splitLines(text), lines);
+    }
+
+    void wrapWords_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("widthOf");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addRow("fits") << QStringLiteral("aa bb") << QStringLiteral("aa bb")
+                              << QStringList{QStringLiteral("aa bb")};
+        QTest::addRow("breaks at the blank")
+            << QStringLiteral("aa bb cc") << QStringLiteral("aa bb")
+            << QStringList{QStringLiteral("aa bb"), QStringLiteral("cc")};
+        QTest::addRow("blanks at the break dropped")
+            << QStringLiteral("aa   bb") << QStringLiteral("aa")
+            << QStringList{QStringLiteral("aa"), QStringLiteral("bb")};
+        QTest::addRow("long word kept whole")
+            << QStringLiteral("a bbbbbbbb c") << QStringLiteral("a b")
+            << QStringList{QStringLiteral("a"), QStringLiteral("bbbbbbbb"), QStringLiteral("c")};
+        QTest::addRow("trailing blanks do not force a break")
+            << QStringLiteral("aa bb   ") << QStringLiteral("aa bb") << QStringList{QStringLiteral("aa bb   ")};
+        QTest::addRow("empty line stays") << QString() << QStringLiteral("a") << QStringList{QString()};
+    }
+
+    void wrapWords()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, widthOf);
+        QFETCH(QStringList, pieces);
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPixelSize(15);
+        const QFontMetrics metrics(font);
+        QCOMPARE(skintext::wrapWords(metrics, line, metrics.horizontalAdvance(widthOf)), pieces);
+    }
+};
+
+QTEST_MAIN(SkinDataTest)
+#include "tst_skin_data.moc"
