@@ -65,16 +65,22 @@ protected:
         systemShell().open(ShellRequest{0, "open", target, std::nullopt, std::nullopt, kShowRestore});
     }
 
-    // The marker of the program named `stem`, once it is there (at most 20 s).
+    // The marker of the program named `stem`, once it can be read whole (at most 20 s).
     std::optional<Marker> waitForMarker(const std::wstring &stem) const
     {
         const fs::path path = root_ / (stem + L".started");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!fs::exists(path)) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return std::nullopt;
+        while (std::chrono::steady_clock::now() < deadline) {
+            // Just after the rename the program's handle may still keep us from reading it.
+            if (Marker marker = readMarker(path); marker.contains("cwd"))
+                return marker;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        return std::nullopt;
+    }
+
+    static Marker readMarker(const fs::path &path)
+    {
         Marker marker;
         std::ifstream in(path);
         for (std::string line; std::getline(in, line);)
