@@ -131,7 +131,7 @@ struct Pens {
 Pens pensFor(double boardPixels)
 {
     return Pens{boardPixels,
-                std::clamp(boardPixels * 0.09, 0.9, 3.0),
+                std::clamp(boardPixels * 0.09, 1.1, 3.0),
                 std::clamp(boardPixels * 0.05, 0.55, 1.6),
                 std::clamp(boardPixels * 0.1, 0.8, 3.2),
                 boardPixels >= 4.5,
@@ -245,6 +245,10 @@ void paintPlankWord(QImage &image, qreal scale, QStringView word, const PlankFit
             paintPlank(painter, plank, toDevice, pens);
             shape.drawPolygon(toDevice.map(plank.outline()));
         }
+    }
+    if (!fit.shadow) {
+        paintOver(image, letters);
+        return;
     }
     QImage shadow = softShadow(silhouette, 0.55 * unit,
                                QPoint(static_cast<int>(std::lround(0.3 * unit)),

@@ -1,6 +1,8 @@
 #include "marks.h"
 #include "plank_lettering.h"
 
+#include <algorithm>
+
 // Every picture in the maker's lettering is the one plank drawing with its own word and box.
 
 void paintMakerWordmark(QImage &image, qreal scale)
@@ -32,7 +34,11 @@ void paintMakerBanner(QImage &image, qreal scale)
 
 void paintProgramIcon(QImage &image)
 {
+    // Clear ground all round, outline and shadow included, so that every size keeps
+    // its corners transparent.
     const double side = image.width();
+    const double margin = std::max(1.6, side * 0.04);
     paintPlankWord(image, 1.0, u"KA",
-                   {QRectF(side * 0.02, side * 0.04, side * 0.93, side * 0.86), 1.5, Qt::AlignCenter});
+                   {QRectF(margin, margin, side - 2.0 * margin, side * 0.86 - margin), 1.5, Qt::AlignCenter,
+                    side > 32.0});
 }

@@ -54,9 +54,10 @@ QImage softShadow(const QImage &shape, double radius, QPoint offset, double opac
                 alpha[static_cast<size_t>(y * width + x)] = qAlpha(source[sx]);
         }
     }
-    // Three box passes come close to a Gaussian of the same spread.
-    const int reach = std::max(1, static_cast<int>(std::lround(radius * 0.58)));
-    for (int pass = 0; pass < 3; ++pass) {
+    // Three box passes come close to a Gaussian of the same spread; below a pixel
+    // there is nothing to soften.
+    const int reach = static_cast<int>(std::lround(radius * 0.58));
+    for (int pass = 0; reach > 0 && pass < 3; ++pass) {
         boxPass(alpha, width, height, reach, true);
         boxPass(alpha, width, height, reach, false);
     }
