@@ -1,5 +1,6 @@
 #include "TsMemo.h"
 
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextOption>
@@ -52,8 +53,15 @@ void TsMemo::changeEvent(QEvent *event)
             return;
         }
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        setAttribute(Qt::WA_InputMethodEnabled, false);
     }
     QPlainTextEdit::changeEvent(event);
+}
+
+void TsMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    // A read-only text edit still inserts what an input method commits.
+    event->ignore();
 }
 
 void TsMemo::fitFrameToShadow()
