@@ -143,7 +143,7 @@ void paintGrain(QPainter &painter, const Plank &plank, const QTransform &toDevic
     Jitter jitter(plank.seed ^ 0xA5A5u);
     const QPointF d = plank.to - plank.from;
     const QPointF n = plank.across() * plank.halfWidth;
-    const int lines = pens.board >= 14.0 ? 4 : (pens.board >= 7.0 ? 3 : 2);
+    const int lines = pens.board >= 24.0 ? 6 : (pens.board >= 14.0 ? 4 : (pens.board >= 7.0 ? 3 : 2));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(0, 0, 0, 120), pens.grain, Qt::SolidLine, Qt::RoundCap));
     for (int line = 0; line < lines; ++line) {
