@@ -65,6 +65,13 @@ bool waitWhileHeld()
 
 } // namespace
 
+// In the sanitizer build the runtime would install its own signal handlers here before
+// main() runs, and this program would report them as inherited.
+extern "C" const char *__asan_default_options()
+{
+    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+}
+
 int main(int argc, char *argv[])
 {
     // Looked at first, before this program opens anything of its own.
