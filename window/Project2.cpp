@@ -1,6 +1,6 @@
 #include "Unit2.h"
-#include "art_resources.h"
-#include "typeface.h"
+#include "art/art_resources.h"
+#include "art/typeface.h"
 
 #include <QApplication>
 #include <QTranslator>

@@ -31,6 +31,15 @@ SkinFrame::SkinFrame(QWidget *parent)
     updateButtonColours();
 }
 
+// The design gives the translucency as the form's alpha-blend value out of 255;
+// windowOpacity() would round it down to 249.
+static qreal designOpacity(const QWidget *form)
+{
+    if (!form->property("alphaBlend").toBool())
+        return form->windowOpacity();
+    return form->property("alphaBlendValue").toInt() / 255.0;
+}
+
 void SkinFrame::setForm(QWidget *form)
 {
     if (m_form)
@@ -40,7 +49,7 @@ void SkinFrame::setForm(QWidget *form)
         // Read before reparenting: a child widget reports no opacity of its own.
         const QString title = form->windowTitle();
         const QIcon icon = form->windowIcon();
-        const qreal opacity = form->windowOpacity();
+        const qreal opacity = designOpacity(form);
         form->setParent(this);
         form->installEventFilter(this);
         setWindowTitle(title);
@@ -100,8 +109,6 @@ bool SkinFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_form) {
         switch (event->type()) {
-        case QEvent::WindowTitleChange: setWindowTitle(m_form->windowTitle()); break;
-        case QEvent::WindowIconChange: setWindowIcon(m_form->windowIcon()); break;
         case QEvent::Resize: fitToForm(); break;
         default: break;
         }
