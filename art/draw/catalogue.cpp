@@ -4,7 +4,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 constexpr std::array kPictures{
     PictureEntry{"service_logo", {259, 113}, paintServiceLogo},

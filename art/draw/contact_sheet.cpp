@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int kLabelWidth = 150;
 constexpr int kGap = 12;
@@ -19,8 +20,9 @@ void paintChecker(QPainter &painter, const QRect &area)
     for (int y = area.top(); y < area.bottom(); y += kCell)
         for (int x = area.left(); x < area.right(); x += kCell)
             painter.fillRect(QRect(x, y, kCell, kCell),
-                             ((x - area.left()) / kCell + (y - area.top()) / kCell) % 2 ? QColor(0x9A, 0x9A, 0x9A)
-                                                                                        : QColor(0xE6, 0xE6, 0xE6));
+                             ((x - area.left()) / kCell + (y - area.top()) / kCell) % 2
+                                 ? QColor(0x9A, 0x9A, 0x9A)
+                                 : QColor(0xE6, 0xE6, 0xE6));
     painter.restore();
 }
 

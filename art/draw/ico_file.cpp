@@ -4,7 +4,8 @@
 
 #include <QtEndian>
 
-namespace {
+namespace
+{
 
 void put16(QByteArray &out, int value)
 {

@@ -10,8 +10,9 @@ void paintIcqLogo(QImage &image, qreal scale)
     const QPointF heart(15.0, 15.0);
     constexpr int kPetals = 8;
     constexpr int kRedPetal = 1; // one petal, upper right, is the red one
-    const QPainterPath word = textOutline(QStringLiteral("ICQ"), QStringLiteral("Liberation Sans"), 22.0, true)
-                                  .translated(34.0, 23.0);
+    const QPainterPath word =
+        textOutline(QStringLiteral("ICQ"), QStringLiteral("Liberation Sans"), 22.0, true)
+            .translated(34.0, 23.0);
     paintShadowedLayer(
         image, scale,
         [&](QPainter &painter) {

@@ -11,7 +11,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 int writeArt(const QString &artFolder)
 {
@@ -19,8 +20,10 @@ int writeArt(const QString &artFolder)
         const QString path = QDir(artFolder).filePath(file.path);
         QDir().mkpath(QFileInfo(path).path());
         QFile out(path);
-        if (file.bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size()) {
-            std::fprintf(stderr, "art_draw: cannot write %s: %s\n", qPrintable(path), qPrintable(out.errorString()));
+        if (file.bytes.isEmpty() || !out.open(QIODevice::WriteOnly) ||
+            out.write(file.bytes) != file.bytes.size()) {
+            std::fprintf(stderr, "art_draw: cannot write %s: %s\n", qPrintable(path),
+                         qPrintable(out.errorString()));
             return 1;
         }
     }

@@ -2,7 +2,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 // Curves are boarded straight: O is an octagon, P and R get square bowls, as a
 // carpenter would nail them.
@@ -28,10 +29,9 @@ constexpr std::array kP{PlankStroke{{1.1, 0.0}, {1.1, 10.0}}, PlankStroke{{6.0, 
                         PlankStroke{{0.4, 1.1}, {6.8, 1.1}}, PlankStroke{{0.4, 5.4}, {6.8, 5.4}}};
 
 constexpr std::array kGlyphs{
-    PlankGlyph{'K', 7.0, kK}, PlankGlyph{'A', 8.2, kA}, PlankGlyph{'V', 8.2, kV},
-    PlankGlyph{'O', 8.0, kO}, PlankGlyph{'R', 7.2, kR}, PlankGlyph{'I', 2.2, kI},
-    PlankGlyph{'N', 8.2, kN}, PlankGlyph{'M', 10.2, kM}, PlankGlyph{'X', 8.2, kX},
-    PlankGlyph{'P', 7.2, kP},
+    PlankGlyph{'K', 7.0, kK}, PlankGlyph{'A', 8.2, kA}, PlankGlyph{'V', 8.2, kV}, PlankGlyph{'O', 8.0, kO},
+    PlankGlyph{'R', 7.2, kR}, PlankGlyph{'I', 2.2, kI}, PlankGlyph{'N', 8.2, kN}, PlankGlyph{'M', 10.2, kM},
+    PlankGlyph{'X', 8.2, kX}, PlankGlyph{'P', 7.2, kP},
 };
 
 } // namespace

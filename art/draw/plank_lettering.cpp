@@ -14,7 +14,8 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr double kLetterGap = 0.9;
 constexpr double kPi = 3.14159265358979323846;
@@ -39,8 +40,8 @@ struct Plank {
     {
         const QPointF d = along() * halfWidth;
         const QPointF n = across() * halfWidth;
-        return QPolygonF({from + n + d * fromCut, to + n + d * toCut, to - n - d * toCut,
-                          from - n - d * fromCut});
+        return QPolygonF(
+            {from + n + d * fromCut, to + n + d * toCut, to - n - d * toCut, from - n - d * fromCut});
     }
 };
 
@@ -51,8 +52,10 @@ Plank cutPlank(const PlankStroke &stroke, QPointF origin, std::uint32_t seed)
     // A board is never quite straight on the wall: turn it a little about its middle.
     const QPointF middle = (plank.from + plank.to) / 2.0;
     const double turn = jitter.between(-1.3, 1.3) * kPi / 180.0;
-    const QTransform twist = QTransform().translate(middle.x(), middle.y()).rotateRadians(turn).translate(
-        -middle.x(), -middle.y());
+    const QTransform twist = QTransform()
+                                 .translate(middle.x(), middle.y())
+                                 .rotateRadians(turn)
+                                 .translate(-middle.x(), -middle.y());
     plank.from = twist.map(plank.from);
     plank.to = twist.map(plank.to);
     const QPointF d = plank.along();
@@ -167,8 +170,8 @@ void paintGrain(QPainter &painter, const Plank &plank, const QTransform &toDevic
     }
     // A knot on some of the longer boards, where the grain would curl.
     if (pens.board >= 9.0 && jitter.unit() < 0.45 && std::hypot(d.x(), d.y()) > 5.0) {
-        const QPointF centre = toDevice.map(plank.from + d * jitter.between(0.35, 0.65) +
-                                            n * jitter.between(-0.3, 0.3));
+        const QPointF centre =
+            toDevice.map(plank.from + d * jitter.between(0.35, 0.65) + n * jitter.between(-0.3, 0.3));
         const double angle = std::atan2(toDevice.map(plank.to).y() - toDevice.map(plank.from).y(),
                                         toDevice.map(plank.to).x() - toDevice.map(plank.from).x());
         painter.save();
@@ -191,7 +194,8 @@ void paintNails(QPainter &painter, const Plank &plank, const QTransform &toDevic
         painter.drawEllipse(head, pens.nail, pens.nail);
         if (pens.nail >= 1.6) {
             painter.setBrush(QColor(255, 255, 255, 110));
-            painter.drawEllipse(head - QPointF(pens.nail, pens.nail) * 0.3, pens.nail * 0.35, pens.nail * 0.35);
+            painter.drawEllipse(head - QPointF(pens.nail, pens.nail) * 0.3, pens.nail * 0.35,
+                                pens.nail * 0.35);
         }
     }
 }
@@ -250,10 +254,9 @@ void paintPlankWord(QImage &image, qreal scale, QStringView word, const PlankFit
         paintOver(image, letters);
         return;
     }
-    QImage shadow = softShadow(silhouette, 0.55 * unit,
-                               QPoint(static_cast<int>(std::lround(0.3 * unit)),
-                                      static_cast<int>(std::lround(0.5 * unit))),
-                               0.5);
+    QImage shadow = softShadow(
+        silhouette, 0.55 * unit,
+        QPoint(static_cast<int>(std::lround(0.3 * unit)), static_cast<int>(std::lround(0.5 * unit))), 0.5);
     cutShadowUnder(shadow, silhouette);
     paintOver(shadow, letters);
     paintOver(image, shadow);

@@ -6,10 +6,10 @@
 
 // Where and how large a word of plank capitals is drawn.
 struct PlankFit {
-    QRectF box;               // logical pixels of the picture; the letters fill it as far as they can
-    double maxStretch = 1.0;  // letters may be drawn up to this much taller than their natural shape
+    QRectF box;              // logical pixels of the picture; the letters fill it as far as they can
+    double maxStretch = 1.0; // letters may be drawn up to this much taller than their natural shape
     Qt::Alignment alignment = Qt::AlignCenter;
-    bool shadow = true;       // off where it would only be a grey halo (the small icons)
+    bool shadow = true; // off where it would only be a grey halo (the small icons)
 };
 
 // The maker's lettering: capitals nailed together from wooden planks, a black line

@@ -2,9 +2,8 @@
 #include "shadowed_layer.h"
 #include "text_outline.h"
 
-
-
-namespace {
+namespace
+{
 
 const QString kSerif = QStringLiteral("Liberation Serif");
 
@@ -25,14 +24,13 @@ void paintEditionBadge(QImage &image, qreal scale)
     const double size = sizeToFit(edition, 19.0, 94.0);
     const QPainterPath lines = centredOn(textOutline(edition, kSerif, size, false), 50.0, 16.0) +
                                centredOn(textOutline(version, kSerif, size, false), 50.0, 35.0);
-    paintShadowedLayer(
-        image, scale,
-        [&](QPainter &painter) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::black);
-            painter.drawPath(lines);
-        },
-        {1.6, {1.0, 1.5}, 0.6});
+    paintShadowedLayer(image, scale,
+                       [&](QPainter &painter) {
+                           painter.setPen(Qt::NoPen);
+                           painter.setBrush(Qt::black);
+                           painter.drawPath(lines);
+                       },
+                       {1.6, {1.0, 1.5}, 0.6});
 }
 
 void paintNotAvailableBadge(QImage &image, qreal scale)
@@ -41,12 +39,11 @@ void paintNotAvailableBadge(QImage &image, qreal scale)
     const QString text = QStringLiteral("Не доступно");
     const double size = sizeToFit(text, 20.0, 110.0);
     const QPainterPath line = centredOn(textOutline(text, kSerif, size, false), 59.0, 19.0);
-    paintShadowedLayer(
-        image, scale,
-        [&](QPainter &painter) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0x9E, 0x0B, 0x0B));
-            painter.drawPath(line);
-        },
-        {1.6, {1.0, 1.5}, 0.6});
+    paintShadowedLayer(image, scale,
+                       [&](QPainter &painter) {
+                           painter.setPen(Qt::NoPen);
+                           painter.setBrush(QColor(0x9E, 0x0B, 0x0B));
+                           painter.drawPath(line);
+                       },
+                       {1.6, {1.0, 1.5}, 0.6});
 }

@@ -4,7 +4,8 @@
 
 #include <QLinearGradient>
 
-namespace {
+namespace
+{
 
 const QString kSans = QStringLiteral("Liberation Sans");
 
@@ -55,10 +56,10 @@ void paintServiceLogo(QImage &image, qreal scale)
     // The page hides the top 13 rows: only the rim of the upper line may reach into them.
     const QPainterPath upper = textOutline(QStringLiteral("ZUM"), kSans, 62.0, true, true);
     const QPainterPath lower = textOutline(QStringLiteral("TRIX"), kSans, 54.0, true, true);
-    const QPainterPath upperPlaced = upper.translated(40.0 - upper.boundingRect().left(),
-                                                     14.0 - upper.boundingRect().top());
-    const QPainterPath lowerPlaced = lower.translated(100.0 - lower.boundingRect().left(),
-                                                     64.0 - lower.boundingRect().top());
+    const QPainterPath upperPlaced =
+        upper.translated(40.0 - upper.boundingRect().left(), 14.0 - upper.boundingRect().top());
+    const QPainterPath lowerPlaced =
+        lower.translated(100.0 - lower.boundingRect().left(), 64.0 - lower.boundingRect().top());
     paintShadowedLayer(
         image, scale,
         [&](QPainter &painter) {

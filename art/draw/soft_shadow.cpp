@@ -6,7 +6,8 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // One box pass along rows (step 1) or columns (step = width), in place.
 void boxPass(std::vector<int> &alpha, int width, int height, int reach, bool alongRows)

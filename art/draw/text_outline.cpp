@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-QPainterPath textOutline(const QString &text, const QString &family, double pixelSize, bool bold,
-                         bool italic)
+QPainterPath textOutline(const QString &text, const QString &family, double pixelSize, bool bold, bool italic)
 {
     // Outlines are taken at a fixed whole pixel size and scaled: a fractional size would
     // go through points and so depend on the screen's dots per inch.
@@ -21,7 +20,8 @@ QPainterPath textOutline(const QString &text, const QString &family, double pixe
     font.setKerning(true);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
     if (QFontInfo(font).family() != family) {
-        std::fprintf(stderr, "art: the face \"%s\" is missing; install fonts-liberation\n", qPrintable(family));
+        std::fprintf(stderr, "art: the face \"%s\" is missing; install fonts-liberation\n",
+                     qPrintable(family));
         std::exit(2);
     }
     QPainterPath path;

@@ -12,7 +12,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 struct Described {
     const char *name;
@@ -124,7 +125,8 @@ private slots:
                 onlyOne += inked != inkedSharp;
             }
         QVERIFY(either > 0);
-        QVERIFY2(onlyOne * 5 < either, qPrintable(QStringLiteral("%1 of %2 inked pixels differ").arg(onlyOne).arg(either)));
+        QVERIFY2(onlyOne * 5 < either,
+                 qPrintable(QStringLiteral("%1 of %2 inked pixels differ").arg(onlyOne).arg(either)));
     }
 
     void maxBadgeReachesBothSides()
@@ -260,7 +262,10 @@ private slots:
         QCOMPARE(badge.deviceIndependentSize(), QSizeF(120, 80));
     }
 
-    void artPixmapOfUnknownNameIsNull() { QVERIFY(artPixmap(QStringLiteral("no_such_picture"), 2.0).isNull()); }
+    void artPixmapOfUnknownNameIsNull()
+    {
+        QVERIFY(artPixmap(QStringLiteral("no_such_picture"), 2.0).isNull());
+    }
 
     void windowIconHasBothDensities()
     {
@@ -285,7 +290,8 @@ private slots:
         verifyRgbaPng(readAll(iconThemeFile(pixels)), QSize(pixels, pixels));
         const QImage icon = QImage(iconThemeFile(pixels)).convertToFormat(QImage::Format_ARGB32);
         verifyDrawnOnClearGround(icon);
-        for (const QPoint corner : {QPoint(0, 0), QPoint(pixels - 1, 0), QPoint(0, pixels - 1), QPoint(pixels - 1, pixels - 1)})
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(pixels - 1, 0), QPoint(0, pixels - 1), QPoint(pixels - 1, pixels - 1)})
             QCOMPARE(qAlpha(icon.pixel(corner)), 0);
     }
 

@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 const QString kArtFolder = QStringLiteral(ART_SOURCE_DIR);
 
@@ -104,7 +105,8 @@ private slots:
             QDirIterator it(QDir(kArtFolder).filePath(folder), QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = QDir(kArtFolder).relativeFilePath(it.next());
-                QVERIFY2(drawn.contains(path), qPrintable(path + QStringLiteral(" is not drawn by art/draw")));
+                QVERIFY2(drawn.contains(path),
+                         qPrintable(path + QStringLiteral(" is not drawn by art/draw")));
             }
         }
     }

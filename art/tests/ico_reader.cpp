@@ -2,7 +2,8 @@
 
 #include <QtEndian>
 
-namespace {
+namespace
+{
 
 quint16 at16(const QByteArray &bytes, qsizetype offset)
 {

@@ -8,9 +8,9 @@
 
 // Facts about a decoded picture that the checks below compare with its description.
 struct AlphaCounts {
-    int clear = 0;       // alpha 0: the page shows through
-    int seeThrough = 0;  // anything between
-    int solid = 0;       // alpha of at least the given threshold, 255 unless told
+    int clear = 0;      // alpha 0: the page shows through
+    int seeThrough = 0; // anything between
+    int solid = 0;      // alpha of at least the given threshold, 255 unless told
 };
 
 AlphaCounts countAlpha(const QImage &image, const QRect &area, int solidFrom = 255);

@@ -8,7 +8,8 @@
 #include <QFontMetrics>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QFont timesNewRoman(int pixelSize, bool bold)
 {
@@ -37,7 +38,8 @@ private slots:
     {
         if (!onBareMachine())
             QSKIP("only meaningful with the font matcher's alias rules removed");
-        QVERIFY(QFontInfo(QFont(QStringLiteral("Liberation Serif"))).family() == QStringLiteral("Liberation Serif"));
+        QVERIFY(QFontInfo(QFont(QStringLiteral("Liberation Serif"))).family() ==
+                QStringLiteral("Liberation Serif"));
         QVERIFY(QFontInfo(timesNewRoman(47, false)).family() != QStringLiteral("Liberation Serif"));
     }
 
