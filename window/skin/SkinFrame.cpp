@@ -17,6 +17,15 @@ constexpr int kCaptionGap = 6;
 constexpr Qt::WindowFlags kFrameFlags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
+// The design gives the translucency as the form's alpha-blend value out of 255;
+// windowOpacity() would round it down to 249.
+qreal designOpacity(const QWidget *form)
+{
+    if (!form->property("alphaBlend").toBool())
+        return form->windowOpacity();
+    return form->property("alphaBlendValue").toInt() / 255.0;
+}
+
 } // namespace
 
 SkinFrame::SkinFrame(QWidget *parent)
@@ -29,15 +38,6 @@ SkinFrame::SkinFrame(QWidget *parent)
     connect(m_close, &QAbstractButton::clicked, this, &QWidget::close);
     fitToForm();
     updateButtonColours();
-}
-
-// The design gives the translucency as the form's alpha-blend value out of 255;
-// windowOpacity() would round it down to 249.
-static qreal designOpacity(const QWidget *form)
-{
-    if (!form->property("alphaBlend").toBool())
-        return form->windowOpacity();
-    return form->property("alphaBlendValue").toInt() / 255.0;
 }
 
 void SkinFrame::setForm(QWidget *form)
@@ -109,6 +109,12 @@ bool SkinFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_form) {
         switch (event->type()) {
+        case QEvent::WindowTitleChange: setWindowTitle(m_form->windowTitle()); break;
+        case QEvent::WindowIconChange:
+            // Our own icon change reaches the form too; only a new icon is passed on.
+            if (m_form->windowIcon().cacheKey() != windowIcon().cacheKey())
+                setWindowIcon(m_form->windowIcon());
+            break;
         case QEvent::Resize: fitToForm(); break;
         default: break;
         }
