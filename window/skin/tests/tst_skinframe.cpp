@@ -1,0 +1,210 @@
+#include "SkinFrame.h"
+#include "TsButton.h"
+#include "TsComboBox.h"
+#include "TsMemo.h"
+#include "TsPageControl.h"
+#include "TsTabSheet.h"
+#include "pixels.h"
+
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+// The skinned window frame around a form of the window's size.
+class SkinFrameTest : public QObject
+{
+    Q_OBJECT
+
+    static inline const QString kCaption = QStringLiteral("KAVORIN Zumtrix Бесплатная 1.2");
+
+    static QIcon redIcon()
+    {
+        QPixmap pixmap(32, 32);
+        pixmap.fill(Qt::red);
+        return QIcon(pixmap);
+    }
+
+    // A design-sized form, given what the design gives the window.
+    static QWidget *makeForm()
+    {
+        auto *form = new QWidget;
+        form->resize(601, 539);
+        form->setWindowTitle(kCaption);
+        form->setWindowIcon(redIcon());
+        form->setProperty("alphaBlend", true);
+        form->setProperty("alphaBlendValue", 250);
+        return form;
+    }
+
+    static std::unique_ptr<SkinFrame> frameAround(QWidget *form)
+    {
+        auto frame = std::make_unique<SkinFrame>();
+        frame->setForm(form);
+        return frame;
+    }
+
+private slots:
+    void frameIsTitleBarAndBorderAroundTheForm()
+    {
+        QWidget *form = makeForm();
+        auto *child = new QWidget(form);
+        child->setGeometry(1, -2, 601, 523);
+        const auto frame = frameAround(form);
+
+        QCOMPARE(frame->size(), QSize(601 + 16, 539 + 38));
+        QCOMPARE(frame->minimumSize(), frame->maximumSize());
+        QCOMPARE(frame->titleBarRect(), QRect(0, 0, 617, 30));
+        QCOMPARE(form->parentWidget(), frame.get());
+        QCOMPARE(form->geometry(), QRect(8, 30, 601, 539));
+        QCOMPARE(child->geometry(), QRect(1, -2, 601, 523));
+        QVERIFY(frame->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    void captionIconAndOpacityComeFromTheForm()
+    {
+        QWidget *form = makeForm();
+        const auto frame = frameAround(form);
+        QCOMPARE(frame->windowTitle(), kCaption);
+        QCOMPARE(frame->windowIcon().cacheKey(), form->windowIcon().cacheKey());
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QCOMPARE(frame->windowHandle()->opacity(), 250 / 255.0);
+        QCOMPARE(frame->windowHandle()->title(), kCaption);
+
+        form->setWindowTitle(QStringLiteral("другой"));
+        QCOMPARE(frame->windowTitle(), QStringLiteral("другой"));
+        QPixmap blue(32, 32);
+        blue.fill(Qt::blue);
+        form->setWindowIcon(QIcon(blue));
+        QCOMPARE(frame->windowIcon().cacheKey(), form->windowIcon().cacheKey());
+    }
+
+    void titleBarColoursFollowActivation()
+    {
+        const auto frame = frameAround(makeForm());
+        frame->show();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        QImage shot = pixels::grab(frame.get());
+        QCOMPARE(pixels::at(shot, 300, 2), QRgb(0x00A9DA));
+        QCOMPARE(pixels::at(shot, 2, 300), QRgb(0x00A9DA));      // left border
+        QCOMPARE(pixels::at(shot, 300, 572), QRgb(0x00A9DA));    // bottom border
+        QCOMPARE(pixels::at(shot, 12, 15), QRgb(0xFF0000));      // the icon
+        const QRect captionBox(30, 0, 300, 30);
+        const auto caption = pixels::inkWhere(shot, [](QRgb rgb) { return rgb == 0xFFFFFF; }, captionBox);
+        QVERIFY(!caption.isNull());
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!frame->isActiveWindow());
+        shot = pixels::grab(frame.get());
+        QCOMPARE(pixels::at(shot, 300, 2), QRgb(0x77A1B2));
+        QVERIFY(!pixels::inkWhere(shot, [](QRgb rgb) { return rgb == 0xCBE0E9; }, captionBox).isNull());
+        QVERIFY(pixels::inkWhere(shot, [](QRgb rgb) { return rgb == 0xFFFFFF; }, captionBox).isNull());
+    }
+
+    void centredOnTheScreenWhenShown()
+    {
+        const auto frame = frameAround(makeForm());
+        frame->move(0, 0);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        const QRect area = frame->screen()->availableGeometry();
+        QCOMPARE(frame->geometry().center(), area.center());
+    }
+
+    void draggingTheTitleBarMovesTheWindow_data()
+    {
+        QTest::addColumn<QPoint>("grip");
+        QTest::addColumn<bool>("moves");
+        QTest::addRow("title bar") << QPoint(300, 15) << true;
+        QTest::addRow("bottom border") << QPoint(300, 572) << false;
+    }
+
+    void draggingTheTitleBarMovesTheWindow()
+    {
+        QFETCH(QPoint, grip);
+        QFETCH(bool, moves);
+        const auto frame = frameAround(makeForm());
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        const QPoint before = frame->pos();
+        // The offscreen platform has no window manager to hand the move to.
+        QTest::mousePress(frame.get(), Qt::LeftButton, {}, grip);
+        QTest::mouseMove(frame.get(), grip + QPoint(40, 25));
+        QTest::mouseRelease(frame.get(), Qt::LeftButton, {}, grip + QPoint(40, 25));
+        QCOMPARE(frame->pos(), moves ? before + QPoint(40, 25) : before);
+    }
+
+    void doubleClickOnTheTitleDoesNotMaximize()
+    {
+        const auto frame = frameAround(makeForm());
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        const QRect before = frame->geometry();
+        QTest::mouseDClick(frame.get(), Qt::LeftButton, {}, QPoint(300, 15));
+        QVERIFY(!frame->isMaximized());
+        QCOMPARE(frame->geometry(), before);
+    }
+
+    void idleWindowRunsNoTimers()
+    {
+        QWidget *form = makeForm();
+        auto *pages = new TsPageControl(form);
+        pages->setGeometry(1, -2, 601, 523);
+        auto *page = new TsTabSheet;
+        pages->addTab(page, QStringLiteral("Главная"));
+        (new TsButton(page))->setGeometry(10, 10, 120, 40);
+        (new TsComboBox(page))->setGeometry(10, 60, 128, 25);
+        (new TsMemo(page))->setGeometry(10, 100, 169, 30);
+        const auto frame = frameAround(form);
+        frame->show();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        QTest::qWait(100);
+
+        QList<QObject *> objects = frame->findChildren<QObject *>();
+        objects << frame.get();
+        for (QObject *object : std::as_const(objects)) {
+            const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(object);
+            QVERIFY2(timers.isEmpty(), object->metaObject()->className());
+        }
+    }
+    // Last: it runs the application's event loop to its end.
+    void titleButtonsMinimizeAndClose()
+    {
+        const auto frame = frameAround(makeForm());
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        const auto buttons = frame->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(buttons.size(), 2);
+        auto *minimize = frame->findChild<QAbstractButton *>(QStringLiteral("minimizeButton"));
+        auto *close = frame->findChild<QAbstractButton *>(QStringLiteral("closeButton"));
+        QVERIFY(minimize && close);
+        QVERIFY(frame->titleBarRect().contains(close->geometry()));
+        QCOMPARE(close->geometry().right(), frame->width() - 1 - 8);
+        QCOMPARE(close->focusPolicy(), Qt::NoFocus);
+
+        QTest::mouseClick(minimize, Qt::LeftButton);
+        QVERIFY(frame->isMinimized());
+        frame->showNormal();
+
+        // Closing the one window ends the application's event loop.
+        QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!frame->isVisible());
+    }
+};
+
+QTEST_MAIN(SkinFrameTest)
+#include "tst_skinframe.moc"
