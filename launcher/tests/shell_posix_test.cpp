@@ -34,7 +34,8 @@ TEST_F(StandInShell, EachTaskButtonStartsItsOwnProgramBareAndClean)
         Handler handler;
         Task task;
     };
-    const Click clicks[] = {{sButton1Click, Task::Likes}, {sButton2Click, Task::Groups}, {sButton3Click, Task::Hybrid}};
+    const Click clicks[] = {
+        {sButton1Click, Task::Likes}, {sButton2Click, Task::Groups}, {sButton3Click, Task::Hybrid}};
     for (const Click &click : clicks)
         for (int speed : {0, 1})
             installProbe(fs::path("KAVORIN") / fileNameOf(*siblingProgram(click.task, speed)));
@@ -64,18 +65,6 @@ TEST_F(StandInShell, EachTaskButtonStartsItsOwnProgramBareAndClean)
             EXPECT_NE(record.at("session"), std::to_string(getsid(0)));
         }
     }
-    EXPECT_EQ(printed(), "");
-}
-
-TEST_F(StandInShell, StartsWithoutInheritingOrPrintingAnything)
-{
-    installProbe("KAVORIN/Zumtrix_like_KAVORIN.exe");
-    shellOpen("KAVORIN\\Zumtrix_like_KAVORIN.exe");
-    const std::vector<ProbeRecord> all = waitForRecords(1);
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].at("fds"), "0,1,2");
-    EXPECT_EQ(all[0].at("blocked"), "");
-    EXPECT_EQ(all[0].at("notDefault"), "");
     EXPECT_EQ(printed(), "");
 }
 
@@ -189,10 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NothingCase{"missingFolder", [](StandInFixture &f) { fs::remove(f.root_ / "KAVORIN"); },
                     "KAVORIN\\Zumtrix_like_KAVORIN.exe"},
-        NothingCase{"missingProgram", [](StandInFixture &f) { f.installProbe("KAVORIN/Zumtrix_like_KAVORIN.exe"); },
+        NothingCase{"missingProgram",
+                    [](StandInFixture &f) { f.installProbe("KAVORIN/Zumtrix_like_KAVORIN.exe"); },
                     "KAVORIN\\Zumtrix_group_KAVORIN.exe"},
         NothingCase{"folderInPlaceOfTheFile",
-                    [](StandInFixture &f) { fs::create_directory(f.root_ / "KAVORIN" / "Zumtrix_like_KAVORIN.exe"); },
+                    [](StandInFixture &f) {
+                        fs::create_directory(f.root_ / "KAVORIN" / "Zumtrix_like_KAVORIN.exe");
+                    },
                     "KAVORIN\\Zumtrix_like_KAVORIN.exe"},
         NothingCase{"webAddressWithoutOpener", [](StandInFixture &) {}, "http://kavorin.ru/"},
         NothingCase{"otherFileWithoutOpener",

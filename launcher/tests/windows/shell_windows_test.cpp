@@ -58,7 +58,10 @@ protected:
         }
     }
 
-    void installStandIn(const fs::path &relative) { fs::copy_file(testsFolder() / "marker_child.exe", root_ / relative); }
+    void installStandIn(const fs::path &relative)
+    {
+        fs::copy_file(testsFolder() / "marker_child.exe", root_ / relative);
+    }
 
     static void open(const std::string &target)
     {
