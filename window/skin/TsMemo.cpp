@@ -31,6 +31,15 @@ void TsMemo::setCentered(bool centered)
     document()->setDefaultTextOption(option);
 }
 
+void TsMemo::setText(const QString &text)
+{
+    m_text = text;
+    // The document would read CR and LF as two line breaks.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setPlainText(lines);
+}
+
 void TsMemo::skinChanged()
 {
     const SkinValues &s = skin();

@@ -11,13 +11,16 @@ class TsMemo : public QPlainTextEdit, public SkinnedControl
 {
     Q_OBJECT
     Q_PROPERTY(bool centered READ isCentered WRITE setCentered)
-    // The design stores a memo's lines as its text, as for the other controls.
-    Q_PROPERTY(QString text READ toPlainText WRITE setPlainText)
+    // The design stores a memo's lines as its text, CR LF breaks and all, as for
+    // the other controls; text() gives it back exactly as stored.
+    Q_PROPERTY(QString text READ text WRITE setText)
 public:
     explicit TsMemo(QWidget *parent = nullptr);
 
     bool isCentered() const { return m_centered; }
     void setCentered(bool centered);
+    QString text() const { return m_text; }
+    void setText(const QString &text);
 
 protected:
     bool event(QEvent *event) override;
@@ -30,4 +33,5 @@ private:
     void paintFrame();
 
     bool m_centered = false;
+    QString m_text;
 };

@@ -1,0 +1,228 @@
+// The window as the design builds it: the frame, every component, every binding.
+#include "form_fixture.h"
+#include "test_main.h"
+
+#include "launcher/builtin_values.h"
+#include "skin/TsComboBox.h"
+#include "skin/TsImage.h"
+#include "skin/TsLabel.h"
+#include "skin/TsMemo.h"
+#include "skin/TsPageControl.h"
+
+#include <QRegularExpression>
+#include <QTabBar>
+
+using namespace Qt::StringLiterals;
+using launcher::testing::openRequest;
+
+class DesignTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        // A handler name misspelt in the design only warns at run time.
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+    }
+
+    void frameProperties()
+    {
+        FormFixture f;
+        QVERIFY(f.exposed);
+        QCOMPARE(f.form->windowTitle(), u"KAVORIN Zumtrix Бесплатная 1.2"_s);
+        QCOMPARE(f.frame->windowTitle(), u"KAVORIN Zumtrix Бесплатная 1.2"_s);
+        QCOMPARE(f.form->size(), QSize(601, 539));
+        QCOMPARE(f.frame->minimumSize(), f.frame->maximumSize()); // fixed size
+        QCOMPARE(f.frame->windowOpacity(), 250 / 255.0);
+        QVERIFY(!(f.frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!f.frame->windowIcon().isNull());
+
+        QCOMPARE(f.form->font().family(), u"Times New Roman"_s);
+        QCOMPARE(f.form->font().pixelSize(), 13);
+
+        TsPageControl *pages = f.form->sPageControl1;
+        QCOMPARE(pages->geometry(), QRect(1, -2, 601, 523));
+        QCOMPARE(pages->currentWidget(), f.form->sTabSheet1);
+        const QStringList tabs{u"Главная"_s, u"Получить PRO версию"_s, u"Соглашение"_s,
+                               u"Часто задаваемые вопросы"_s};
+        QCOMPARE(pages->count(), tabs.size());
+        for (int i = 0; i < tabs.size(); ++i)
+            QCOMPARE(pages->tabText(i), tabs[i]);
+        QCOMPARE(pages->tabBar()->font().pixelSize(), 13);
+        QVERIFY(!pages->tabBar()->font().bold());
+        // The pages' contents need at least this much room.
+        QVERIFY(f.form->sTabSheet1->width() >= 590);
+        QVERIFY(f.form->sTabSheet1->height() >= 490);
+
+        TsLabel *notice = f.form->sLabel3;
+        QCOMPARE(notice->geometry(), QRect(1, 523, 601, 15));
+        QCOMPARE(notice->text(), u"Пользуясь программой, вы соглашаетесь с условиями пользования программой."_s);
+        QCOMPARE(notice->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(notice->font().pixelSize(), 13);
+    }
+
+    void firstFocusIsOnTheTabsThenTheSpeedList()
+    {
+        FormFixture f;
+        f.frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.frame.get()));
+        QCOMPARE(QApplication::focusWidget(), f.form->sPageControl1->tabBar());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.form->sComboBox2);
+    }
+
+    void everyComponentHasItsClass_data()
+    {
+        QTest::addColumn<QString>("className");
+        const auto add = [](const char *className, std::initializer_list<const char *> names) {
+            for (const char *name : names)
+                QTest::addRow("%s", name) << QString::fromLatin1(className);
+        };
+        add("TsPageControl", {"sPageControl1"});
+        add("TsTabSheet", {"sTabSheet1", "sTabSheet2", "sTabSheet3", "sTabSheet4"});
+        add("TsSkinManager", {"sSkinManager1"});
+        add("TsLabel", {"sLabel1", "sLabel2", "sLabel3", "sLabel4", "sLabel5", "sLabel6", "sLabel7", "sLabel8",
+                        "sLabel9", "sLabel10", "sLabel11", "sLabel12", "sLabel13", "sLabel14", "sLabel15",
+                        "sLabel16", "sLabel18", "sLabel19", "sLabel20"});
+        add("TsImage", {"sImage1", "sImage2", "sImage3", "sImage4", "sImage5", "sImage6", "sImage7", "sImage8",
+                        "sImage9", "sImage10", "sImage11", "sImage12", "sImage13", "sImage14", "sImage15"});
+        add("TsButton", {"sButton1", "sButton2", "sButton3", "sButton4", "sButton5", "sButton6", "sButton7",
+                         "sButton8", "sButton9", "sButton10", "sButton11", "sButton12", "sButton13", "sButton14",
+                         "sButton15"});
+        add("TsComboBox", {"sComboBox1", "sComboBox2"});
+        add("TsGroupBox", {"sGroupBox1", "sGroupBox2", "sGroupBox3", "sGroupBox4", "sGroupBox5", "sGroupBox6",
+                           "Версия"});
+        add("TsPanel", {"sPanel1"});
+        add("TsMemo", {"sMemo1", "sMemo2", "sMemo3"});
+    }
+
+    void everyComponentHasItsClass()
+    {
+        QFETCH(QString, className);
+        TForm1 form;
+        const QString name = QString::fromUtf8(QTest::currentDataTag());
+        const QList<QWidget *> found = form.findChildren<QWidget *>(name);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(QString::fromLatin1(found[0]->metaObject()->className()), className);
+    }
+
+    void theDesignHoldsExactlyTheNamedComponents()
+    {
+        TForm1 form;
+        int named = 0;
+        for (const QWidget *widget : form.findChildren<QWidget *>()) {
+            const QString className = QString::fromLatin1(widget->metaObject()->className());
+            if (className.startsWith(u"Ts"_s) && !widget->objectName().isEmpty())
+                ++named;
+        }
+        QCOMPARE(named, 68);
+    }
+
+    void everyBindingReachesItsHandler_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("opens");
+        const QString maker = u"http://kavorin.ru"_s;
+        const QString referral = u"http://zumtrix.ru/?ref=KAVORIN"_s;
+        QTest::addRow("sButton1Click") << u"sButton1"_s << u"KAVORIN\\Zumtrix_like_KAVORIN.exe"_s;
+        QTest::addRow("sButton2Click") << u"sButton2"_s << u"KAVORIN\\Zumtrix_group_KAVORIN.exe"_s;
+        QTest::addRow("sButton3Click") << u"sButton3"_s << u"KAVORIN\\Zumtrix_hubrid_KAVORIN.exe"_s;
+        QTest::addRow("sButton4Click") << u"sButton4"_s << maker + u"/"_s;
+        QTest::addRow("sImage13Click") << u"sImage13"_s << maker + u"/"_s;
+        QTest::addRow("sImage1Click") << u"sImage1"_s << maker + u"/"_s;
+        QTest::addRow("sImage2Click") << u"sImage2"_s << maker + u"/"_s;
+        QTest::addRow("sButton5Click") << u"sButton5"_s << maker + u"/bot_zumtrix/"_s;
+        QTest::addRow("sButton7Click") << u"sButton7"_s << maker + u"/bot_zumtrix/"_s;
+        QTest::addRow("sButton9Click") << u"sButton9"_s << maker + u"/new_bot_quenno/"_s;
+        QTest::addRow("sButton10Click") << u"sButton10"_s << maker + u"/bot_barvik/"_s;
+        QTest::addRow("sButton11Click") << u"sButton11"_s << maker + u"/tollimar/"_s;
+        QTest::addRow("sButton12Click") << u"sButton12"_s << maker + u"/spendra/"_s;
+        QTest::addRow("sButton13Click") << u"sButton13"_s << maker + u"/page_vk/"_s;
+        QTest::addRow("sButton15Click") << u"sButton15"_s << maker + u"/faq"_s;
+        QTest::addRow("sButton14Click") << u"sButton14"_s << referral;
+        QTest::addRow("sImage12Click") << u"sImage12"_s << referral;
+        QTest::addRow("sLabel15Click") << u"sLabel15"_s << u"http://vk.com/kavorin_author"_s;
+        // These change the window instead of opening anything.
+        QTest::addRow("sButton6Click") << u"sButton6"_s << QString();
+        QTest::addRow("sButton8Click") << u"sButton8"_s << QString();
+    }
+
+    void everyBindingReachesItsHandler()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, opens);
+        FormFixture f;
+        QVERIFY(f.exposed);
+        QWidget *widget = f.control(control);
+        QVERIFY(widget);
+        // Bring the control's page forward so that it can be clicked like a user would.
+        for (QWidget *page : {f.form->sTabSheet1, f.form->sTabSheet2, f.form->sTabSheet3, f.form->sTabSheet4})
+            if (page->isAncestorOf(widget))
+                f.form->sPageControl1->setCurrentWidget(page);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
+
+        if (opens.isEmpty()) {
+            QVERIFY(f.shell.requests.empty());
+            QCOMPARE(f.form->sPageControl1->currentWidget(), f.form->sTabSheet2);
+            return;
+        }
+        QCOMPARE(f.shell.requests.size(), 1u);
+        auto expected = openRequest(opens.toStdString());
+        expected.owner = static_cast<launcher::NativeHandle>(f.frame->winId());
+        QVERIFY(f.shell.requests[0] == expected);
+    }
+
+    void userListChangesReachTheirHandlers()
+    {
+        FormFixture f;
+        QVERIFY(f.exposed);
+        TForm1 *form = f.form;
+
+        form->sComboBox2->setFocus();
+        QTest::keyClick(form->sComboBox2, Qt::Key_Up); // "Минимальная"
+        QCOMPARE(form->sComboBox2->currentIndex(), 0);
+        QVERIFY(form->sImage4->isVisible());
+        QVERIFY(!form->sImage5->isVisible());
+
+        QTest::keyClick(form->sComboBox2, Qt::Key_End); // "PRO"
+        QCOMPARE(form->sComboBox2->currentIndex(), 1);
+        QCOMPARE(form->sPageControl1->currentWidget(), form->sTabSheet2);
+        QVERIFY(form->sImage4->isHidden());
+        QVERIFY(!form->sImage5->isHidden());
+
+        form->sPageControl1->setCurrentWidget(form->sTabSheet1);
+        form->sComboBox1->setFocus();
+        QTest::keyClick(form->sComboBox1, Qt::Key_Down); // "Яндекс.Браузер"
+        QVERIFY(!form->sImage3->isVisible());
+        QVERIFY(form->sImage14->isVisible());
+        QVERIFY(!form->sImage15->isVisible());
+    }
+
+    void aSelectionMadeByTheProgramRaisesNoHandler()
+    {
+        FormFixture f;
+        QVERIFY(f.exposed);
+        f.form->sComboBox2->setCurrentIndex(0);
+        f.form->sComboBox2->setCurrentIndex(2);
+        f.form->sComboBox1->setCurrentIndex(2);
+        QVERIFY(!f.form->sImage4->isVisible());
+        QVERIFY(f.form->sImage5->isVisible());
+        QVERIFY(f.form->sImage3->isVisible());
+        QVERIFY(!f.form->sImage15->isVisible());
+        QCOMPARE(f.form->sPageControl1->currentWidget(), f.form->sTabSheet1);
+    }
+
+    void theContactMemosShowTheBuiltInValues()
+    {
+        TForm1 form;
+        QCOMPARE(form.sMemo2->property("text").toString(),
+                 QString::fromUtf8(launcher::builtin::kSkypeLogin.data(),
+                                   qsizetype(launcher::builtin::kSkypeLogin.size())));
+        QCOMPARE(form.sMemo3->property("text").toString(),
+                 QString::fromUtf8(launcher::builtin::kIcqNumber.data(),
+                                   qsizetype(launcher::builtin::kIcqNumber.size())));
+    }
+};
+
+WINDOW_TEST_MAIN(DesignTest)
+#include "design_test.moc"
