@@ -1,0 +1,161 @@
+// Prints where the window's controls are, so that the real-window tests can click them
+// on the real program as a user would: it builds the same window on the offscreen
+// platform, with the same start-up steps as Project2, and prints one line per item.
+//
+//   control <name> <page> <x> <y> <w> <h> <clickX> <clickY>
+//       in the client area of the form; page 0..3, or -1 outside the pages; the click
+//       point is one that reaches the control itself (its centre where nothing later
+//       covers it), -1 -1 when no point does (hidden, or covered everywhere)
+//   tab <index> <x> <y> <w> <h>               in the client area of the form
+//   entry <list> <index> <x> <y>              centre of the entry in its open popup,
+//                                             from the popup window's top-left corner
+//   frame <name> <x> <y> <w> <h>              named parts of the window frame, from the
+//                                             window's top-left corner
+//   form <x> <y> <w> <h>                      the form within the window
+
+#include "Unit2.h"
+#include "art/art_resources.h"
+#include "skin/TsComboBox.h"
+#include "skin/TsPageControl.h"
+#include "skin/TsTabSheet.h"
+#include "art/typeface.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+class NoShell final : public launcher::Shell {
+public:
+    void open(const launcher::ShellRequest &) override {}
+};
+
+bool isNamedControl(const QWidget *widget)
+{
+    static const QRegularExpression designName(QStringLiteral("^(s[A-Z][A-Za-z]*[0-9]+|Версия)$"));
+    return designName.match(widget->objectName()).hasMatch();
+}
+
+int pageOf(const TForm1 &form, const QWidget *widget)
+{
+    const QWidget *pages[] = {form.sTabSheet1, form.sTabSheet2, form.sTabSheet3, form.sTabSheet4};
+    for (int page = 0; page < 4; ++page)
+        if (pages[page] == widget || pages[page]->isAncestorOf(widget))
+            return page;
+    return -1;
+}
+
+bool reaches(const QWidget *window, QPoint inWindow, const QWidget *control)
+{
+    const QWidget *hit = window->childAt(inWindow);
+    return hit && (hit == control || control->isAncestorOf(hit));
+}
+
+// The centre if a click there reaches the control, else the nearest point that does.
+QPoint clickPoint(const QWidget *window, const QWidget *control)
+{
+    if (!control->isVisible())
+        return {-1, -1};
+    const QRect inControl = control->visibleRegion().boundingRect();
+    if (inControl.isEmpty())
+        return {-1, -1};
+    const QPoint centre = control->mapTo(window, control->rect().center());
+    if (reaches(window, centre, control))
+        return centre;
+    QPoint best(-1, -1);
+    int bestDistance = 0;
+    for (int y = inControl.top() + 1; y < inControl.bottom(); y += 2) {
+        for (int x = inControl.left() + 1; x < inControl.right(); x += 2) {
+            const QPoint candidate = control->mapTo(window, QPoint(x, y));
+            const int distance = (candidate - centre).manhattanLength();
+            if ((best.x() < 0 || distance < bestDistance) && reaches(window, candidate, control)) {
+                best = candidate;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+void printRect(QTextStream &out, QRect rect)
+{
+    out << rect.x() << ' ' << rect.y() << ' ' << rect.width() << ' ' << rect.height();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    initArtResources();
+    installTypefaceFallback();
+
+    NoShell shell;
+    TForm1 form(shell);
+    QWidget *window = form.window();
+    window->show();
+    QApplication::processEvents();
+
+    QTextStream out(stdout);
+    out << "form ";
+    printRect(out, QRect(form.mapTo(window, QPoint(0, 0)), form.size()));
+    out << '\n';
+    for (const QWidget *part : window->findChildren<QWidget *>()) {
+        if (!part->objectName().isEmpty() && !part->objectName().startsWith(QLatin1String("qt_")) &&
+            part != &form && !form.isAncestorOf(part)) {
+            out << "frame " << part->objectName() << ' ';
+            printRect(out, QRect(part->mapTo(window, QPoint(0, 0)), part->size()));
+            out << '\n';
+        }
+    }
+
+    const QTabBar *tabs = form.sPageControl1->tabBar();
+    for (int index = 0; index < tabs->count(); ++index) {
+        out << "tab " << index << ' ';
+        printRect(out, QRect(tabs->mapTo(&form, tabs->tabRect(index).topLeft()), tabs->tabRect(index).size()));
+        out << '\n';
+    }
+
+    for (int page = 0; page < form.sPageControl1->count(); ++page) {
+        form.sPageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (const QWidget *control : form.findChildren<QWidget *>()) {
+            if (!isNamedControl(control))
+                continue;
+            // Controls outside the pages are measured once, with the first page showing.
+            const int controlPage = pageOf(form, control);
+            if (controlPage != page && !(page == 0 && controlPage == -1))
+                continue;
+            const QPoint click = clickPoint(window, control);
+            const QPoint formOrigin = form.mapTo(window, QPoint(0, 0));
+            out << "control " << control->objectName() << ' ' << controlPage << ' ';
+            printRect(out, QRect(control->mapTo(&form, QPoint(0, 0)), control->size()));
+            out << ' ' << (click.x() < 0 ? -1 : click.x() - formOrigin.x()) << ' '
+                << (click.y() < 0 ? -1 : click.y() - formOrigin.y()) << '\n';
+        }
+    }
+    form.sPageControl1->setCurrentIndex(0);
+    QApplication::processEvents();
+
+    for (TsComboBox *list : {form.sComboBox1, form.sComboBox2}) {
+        list->showPopup();
+        QApplication::processEvents();
+        const QAbstractItemView *view = list->view();
+        const QWidget *popup = view->window();
+        for (int index = 0; index < list->count(); ++index) {
+            const QRect item = view->visualRect(view->model()->index(index, list->modelColumn()));
+            const QPoint centre = view->viewport()->mapTo(popup, item.center());
+            out << "entry " << list->objectName() << ' ' << index << ' ' << centre.x() << ' ' << centre.y() << '\n';
+        }
+        list->hidePopup();
+        QApplication::processEvents();
+    }
+    out.flush();
+    return 0;
+}

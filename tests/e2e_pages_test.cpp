@@ -1,0 +1,90 @@
+// Switching pages on the real window: by the tabs, and by the two home-page buttons that
+// lead to the PRO page. Keeps a screenshot of each page for people to look at.
+
+#include "checks.h"
+#include "expected.h"
+#include "launcher_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace e2e {
+namespace {
+
+struct PageProbe {
+    int tab;
+    const char *control; // a link that only this page has at that place
+    const std::string &address;
+};
+
+// Visits the pages by their tabs, shoots each, and proves each one live with a click.
+TEST(RealWindow, TabsSwitchPagesByClicks)
+{
+    const PageProbe probes[] = {
+        {1, "sLabel15", expected::kAuthorProfile},
+        {2, "sImage1", expected::kMakerHome},
+        {3, "sButton15", expected::kFaqPage},
+        {0, "sButton9", expected::kQuennoPage},
+    };
+    LauncherRig rig;
+    rig.start();
+    moveMouseAway(rig);
+    std::vector<Image> shots = {rig.x().captureSettled(rig.clientRect())};
+    const fs::path first = artifactsDir() / "page1.png";
+    rig.x().savePng(rig.clientRect(), first);
+    std::cout << "screenshot: " << first.string() << '\n';
+
+    std::size_t expectedRecords = 0;
+    for (const PageProbe &probe : probes) {
+        rig.clickTab(probe.tab);
+        moveMouseAway(rig);
+        const Image shot = rig.x().captureSettled(rig.clientRect());
+        if (probe.tab != 0) {
+            for (const Image &earlier : shots)
+                EXPECT_GT(shot.differenceFrom(earlier), 0.05) << "tab " << probe.tab << " changed too little";
+            shots.push_back(shot);
+            const fs::path file = artifactsDir() / ("page" + std::to_string(probe.tab + 1) + ".png");
+            rig.x().savePng(rig.clientRect(), file);
+            std::cout << "screenshot: " << file.string() << '\n';
+        } else {
+            EXPECT_LT(shot.differenceFrom(shots.front()), 0.02) << "the home page looks different on return";
+        }
+        rig.click(probe.control);
+        const std::vector<Record> records = rig.waitForRecords(++expectedRecords);
+        ASSERT_EQ(records.size(), expectedRecords) << "tab " << probe.tab << "\n" << rig.describe();
+        EXPECT_TRUE(opened(records.back(), probe.address)) << "tab " << probe.tab;
+    }
+    EXPECT_EQ(rig.settledRecords(expectedRecords).size(), expectedRecords) << rig.describe();
+}
+
+struct ToProCase {
+    const char *name;
+    const char *button;
+};
+
+class LeadsToProPage : public ::testing::TestWithParam<ToProCase> {};
+
+TEST_P(LeadsToProPage, ClickShowsProPageAndStartsNothing)
+{
+    LauncherRig rig;
+    rig.start();
+    rig.click(GetParam().button);
+    // At the note's place the home page has only a picture that does nothing.
+    rig.click("sLabel15");
+
+    const std::vector<Record> records = rig.settledRecords(1);
+    ASSERT_EQ(records.size(), 1u) << rig.describe();
+    EXPECT_TRUE(opened(records[0], expected::kAuthorProfile));
+}
+
+const ToProCase kToProCases[] = {
+    {"get", "sButton6"},
+    {"solve_captcha", "sButton8"},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, LeadsToProPage, ::testing::ValuesIn(kToProCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace e2e

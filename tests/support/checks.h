@@ -1,0 +1,43 @@
+#pragma once
+
+#include "launcher_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace e2e {
+
+// The stand-in xdg-open ran once with exactly this address as its only argument.
+inline ::testing::AssertionResult opened(const Record &record, const std::string &address)
+{
+    if (record.count("name") && record.at("name") == "xdg-open" && record.count("argc") &&
+        record.at("argc") == "2" && record.count("arg1") && record.at("arg1") == address)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected xdg-open " << address << ", got "
+                                         << (record.count("name") ? record.at("name") : "?") << " "
+                                         << (record.count("arg1") ? record.at("arg1") : "(no argument)");
+}
+
+// The sibling program ran from the KAVORIN folder, without arguments, in the launcher's folder.
+inline ::testing::AssertionResult ran(const Record &record, const std::string &program, const LauncherRig &rig)
+{
+    const std::string path = fs::weakly_canonical(rig.kavorin / program).string();
+    const std::string cwd = fs::weakly_canonical(rig.work).string();
+    if (record.count("name") && record.at("name") == program && record.at("path") == path &&
+        record.at("argc") == "1" && record.at("cwd") == cwd)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "expected " << path << " without arguments in " << cwd << ", got "
+           << (record.count("path") ? record.at("path") : "?") << " argc="
+           << (record.count("argc") ? record.at("argc") : "?") << " in "
+           << (record.count("cwd") ? record.at("cwd") : "?");
+}
+
+// Out of the window, so that no button is left lit up in a screenshot.
+inline void moveMouseAway(LauncherRig &rig)
+{
+    rig.x().moveMouse({0, 0});
+}
+
+} // namespace e2e

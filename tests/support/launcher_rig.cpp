@@ -1,0 +1,352 @@
+#include "launcher_rig.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+
+const std::vector<std::string> kSiblingNames = {
+    "Zumtrix_like_KAVORIN.exe",  "Zumtrix_like_KAVORIN_slow.exe",   "Zumtrix_group_KAVORIN.exe",
+    "Zumtrix_group_KAVORIN_slow.exe", "Zumtrix_hubrid_KAVORIN.exe", "Zumtrix_hubrid_KAVORIN_slow.exe",
+};
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::string readAll(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void installStandIn(const fs::path &at)
+{
+    fs::copy_file(STAND_IN_PATH, at, fs::copy_options::overwrite_existing);
+    fs::permissions(at, fs::perms(0755));
+}
+
+template <typename Done> bool pollUntil(std::chrono::milliseconds timeout, Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+Record parseRecord(const fs::path &path)
+{
+    Record record;
+    std::istringstream lines(readAll(path));
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            record[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return record;
+}
+
+} // namespace
+
+fs::path artifactsDir()
+{
+    return ARTIFACTS_DIR;
+}
+
+std::vector<std::string> namesOf(const std::vector<Record> &records)
+{
+    std::vector<std::string> names;
+    for (const Record &record : records)
+        names.push_back(record.count("name") ? record.at("name") : "?");
+    return names;
+}
+
+LauncherRig::LauncherRig()
+{
+    std::string pattern = (fs::temp_directory_path() / "launcher-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    root = pattern;
+    work = root / "work";
+    kavorin = work / "KAVORIN";
+    bin = root / "bin";
+    recordsDir = root / "records";
+    home = root / "home";
+    runtime = root / "runtime";
+    for (const fs::path &folder : {work, kavorin, bin, recordsDir, home, runtime})
+        fs::create_directories(folder);
+    fs::permissions(runtime, fs::perms(0700));
+    for (const std::string &name : kSiblingNames)
+        installStandIn(kavorin / name);
+    installStandIn(bin / "xdg-open");
+
+    // What a desktop session gives a program, and nothing of the test's own environment.
+    env = {
+        {"PATH", bin.string() + ":/usr/local/bin:/usr/bin:/bin"},
+        {"HOME", home.string()},
+        {"XDG_RUNTIME_DIR", runtime.string()},
+        {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+        {"LANG", "C.UTF-8"},
+        {"QT_QPA_PLATFORM", "xcb"},
+        {"STAND_IN_RECORDS", recordsDir.string()},
+    };
+}
+
+LauncherRig::~LauncherRig()
+{
+    launcher_.stop();
+    killStrays();
+    std::error_code ignored;
+    // A test may have taken the write permission away; give it back to clean up.
+    for (auto it = fs::recursive_directory_iterator(root, ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored))
+        if (it->is_directory(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
+}
+
+void LauncherRig::killStrays()
+{
+    killOtherChildren(xvfb_ ? std::vector<pid_t>{xvfb_->pid()} : std::vector<pid_t>{});
+}
+
+void LauncherRig::setMode(const fs::path &standIn, const std::string &mode)
+{
+    std::ofstream(standIn.string() + ".mode") << mode << '\n';
+}
+
+void LauncherRig::runUnprivileged()
+{
+    if (geteuid() != 0)
+        return;
+    user = kNobody;
+    fs::permissions(root, fs::perms(0755));
+    fs::permissions(recordsDir, fs::perms(0777));
+    for (const fs::path &own : {home, runtime})
+        if (chown(own.c_str(), kNobody, kNobody) != 0)
+            throw std::runtime_error("chown " + own.string());
+}
+
+WindowMap LauncherRig::measure() const
+{
+    Environment offscreen = env;
+    offscreen.erase("DISPLAY");
+    offscreen["QT_QPA_PLATFORM"] = "offscreen";
+    const Finished done = run({GEOMETRY_PATH}, offscreen, 60s);
+    if (!done.ok())
+        throw std::runtime_error("control_geometry failed: " + describeStatus(done.status) + "\n" + done.err);
+
+    WindowMap result;
+    std::istringstream lines(done.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kind, name;
+        fields >> kind;
+        if (kind == "control") {
+            Control control;
+            fields >> name >> control.page >> control.rect.x >> control.rect.y >> control.rect.width >>
+                control.rect.height >> control.click.x >> control.click.y;
+            result.controls[name] = control;
+        } else if (kind == "tab") {
+            Rect tab;
+            int index = 0;
+            fields >> index >> tab.x >> tab.y >> tab.width >> tab.height;
+            result.tabs.push_back(tab);
+        } else if (kind == "entry") {
+            int index = 0;
+            Point centre;
+            fields >> name >> index >> centre.x >> centre.y;
+            result.entries[name].push_back(centre);
+        } else if (kind == "frame") {
+            Rect part;
+            fields >> name >> part.x >> part.y >> part.width >> part.height;
+            result.frame[name] = part;
+        } else if (kind == "form") {
+            fields >> result.form.x >> result.form.y >> result.form.width >> result.form.height;
+        }
+    }
+    if (result.controls.empty() || result.tabs.size() != 4)
+        throw std::runtime_error("control_geometry printed no usable map:\n" + done.out + done.err);
+    return result;
+}
+
+void LauncherRig::start()
+{
+    map_ = measure();
+    xvfb_ = std::make_unique<Xvfb>(root / "xvfb.log");
+    x_ = std::make_unique<XTools>(xvfb_->display());
+    env["DISPLAY"] = xvfb_->display();
+
+    fs::path program = LAUNCHER_PROGRAM;
+    if (user) {
+        // Our build folder need not be readable by nobody.
+        fs::copy_file(program, root / "Project2");
+        fs::permissions(root / "Project2", fs::perms(0755));
+        program = root / "Project2";
+    }
+    SpawnSpec spec;
+    spec.argv = wrapper;
+    spec.argv.push_back(program.string());
+    spec.env = env;
+    spec.cwd = work;
+    spec.out = root / "launcher.out";
+    spec.err = root / "launcher.err";
+    spec.user = user;
+    launcher_ = Child(spec);
+
+    // The server is ours alone: the first window that shows is the launcher's.
+    std::vector<std::string> shown;
+    pollUntil(30s, [&] {
+        shown = x_->viewableTopLevels();
+        return !shown.empty() || !launcher_.running();
+    });
+    if (shown.empty())
+        throw std::runtime_error("the launcher showed no window\n" + describe());
+    windowId_ = shown.front();
+    windowRect_ = x_->windowRect(windowId_);
+    // Painted once: the first capture that stays the same.
+    x_->captureSettled(windowRect_);
+}
+
+pid_t LauncherRig::launcherPid() const
+{
+    if (wrapper.empty())
+        return launcher_.pid();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (const ProcessInfo &child : childrenOf(launcher_.pid()))
+            if (child.name == "Project2")
+                return child.pid;
+        std::this_thread::sleep_for(20ms);
+    }
+    throw std::runtime_error("the wrapped launcher has no Project2 child");
+}
+
+Rect LauncherRig::clientRect() const
+{
+    return {windowRect_.x + kClientOffset.x, windowRect_.y + kClientOffset.y, kClientWidth, kClientHeight};
+}
+
+Point LauncherRig::pointOf(const std::string &control) const
+{
+    const auto found = map_.controls.find(control);
+    if (found == map_.controls.end())
+        throw std::runtime_error("no control " + control + " in the window");
+    if (found->second.click.x < 0)
+        throw std::runtime_error("no point of " + control + " can be clicked");
+    return Point{windowRect_.x, windowRect_.y} + kClientOffset + found->second.click;
+}
+
+Point LauncherRig::pointIn(const std::string &control, Point offset) const
+{
+    const auto found = map_.controls.find(control);
+    if (found == map_.controls.end())
+        throw std::runtime_error("no control " + control + " in the window");
+    const Rect &rect = found->second.rect;
+    return Point{windowRect_.x, windowRect_.y} + kClientOffset + Point{rect.x, rect.y} + offset;
+}
+
+Point LauncherRig::tabPoint(int index) const
+{
+    return Point{windowRect_.x, windowRect_.y} + kClientOffset + map_.tabs.at(static_cast<std::size_t>(index)).centre();
+}
+
+void LauncherRig::click(const std::string &control)
+{
+    x_->click(pointOf(control));
+}
+
+void LauncherRig::clickTab(int index)
+{
+    x_->click(tabPoint(index));
+}
+
+void LauncherRig::chooseByMouse(const std::string &list, int entry)
+{
+    const std::vector<std::string> before = windowsOnScreen();
+    click(list);
+    std::string popup;
+    pollUntil(5s, [&] {
+        for (const std::string &id : windowsOnScreen())
+            if (std::find(before.begin(), before.end(), id) == before.end())
+                popup = id;
+        return !popup.empty();
+    });
+    if (popup.empty())
+        throw std::runtime_error("clicking " + list + " opened no popup");
+    const Rect at = x_->windowRect(popup);
+    x_->click(Point{at.x, at.y} + map_.entries.at(list).at(static_cast<std::size_t>(entry)));
+    if (!pollUntil(5s, [&] { return windowsOnScreen().size() == before.size(); }))
+        throw std::runtime_error("the popup of " + list + " stayed open");
+}
+
+std::vector<Record> LauncherRig::records() const
+{
+    std::vector<std::pair<fs::file_time_type, Record>> found;
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(recordsDir, error))
+        if (entry.path().extension() == ".run")
+            found.emplace_back(entry.last_write_time(error), parseRecord(entry.path()));
+    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<Record> result;
+    for (auto &[when, record] : found)
+        result.push_back(std::move(record));
+    return result;
+}
+
+std::vector<Record> LauncherRig::waitForRecords(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::vector<Record> found;
+    pollUntil(timeout, [&] {
+        found = records();
+        return found.size() >= count;
+    });
+    return found;
+}
+
+std::vector<Record> LauncherRig::settledRecords(std::size_t count) const
+{
+    waitForRecords(count);
+    std::this_thread::sleep_for(400ms);
+    return records();
+}
+
+std::string LauncherRig::printed() const
+{
+    return readAll(root / "launcher.out") + readAll(root / "launcher.err");
+}
+
+std::optional<int> LauncherRig::closeByButton()
+{
+    const auto button = map_.frame.find("closeButton");
+    if (button == map_.frame.end())
+        throw std::runtime_error("the window frame has no closeButton");
+    x_->click(Point{windowRect_.x, windowRect_.y} + button->second.centre());
+    return launcher_.waitExit(10s);
+}
+
+std::string LauncherRig::describe() const
+{
+    std::string text = "records:";
+    for (const Record &record : records()) {
+        text += "\n ";
+        for (const auto &[key, value] : record)
+            text += " " + key + "=" + value;
+    }
+    text += "\nlauncher printed: [" + printed() + "]";
+    return text;
+}
+
+} // namespace e2e

@@ -1,0 +1,132 @@
+#pragma once
+
+// The real launcher, Project2, running on a private X server in surroundings the test
+// controls: a temporary current directory with the KAVORIN folder of stand-in programs,
+// a stand-in xdg-open first on PATH, an empty home, and a folder where every stand-in
+// writes down that it ran. The test acts only through the X server (clicks and keys at
+// the controls' places) and looks at the processes, the records and the screen.
+
+#include "process.h"
+#include "xserver.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+// The six sibling programs the launcher knows, as they are named on disk.
+extern const std::vector<std::string> kSiblingNames;
+
+using Record = std::map<std::string, std::string>; // the key=value lines a stand-in wrote
+
+struct Control {
+    int page = -1;  // 0..3, -1 outside the pages
+    Rect rect;      // in the form's client area
+    Point click{-1, -1};
+};
+
+// Where things are in the window, measured by control_geometry on the offscreen platform.
+struct WindowMap {
+    std::map<std::string, Control> controls;
+    std::vector<Rect> tabs;
+    std::map<std::string, std::vector<Point>> entries; // list -> entry centres in its popup
+    std::map<std::string, Rect> frame;                 // frame parts, from the window's corner
+    Rect form;
+};
+
+class LauncherRig {
+public:
+    // Where the form's client area starts in the skinned window: border 8, title bar 30.
+    static constexpr Point kClientOffset{8, 30};
+    static constexpr int kClientWidth = 601;
+    static constexpr int kClientHeight = 539;
+
+    LauncherRig();
+    ~LauncherRig();
+    LauncherRig(const LauncherRig &) = delete;
+    LauncherRig &operator=(const LauncherRig &) = delete;
+
+    // The folders, ready before start() so that a test can spoil them first.
+    fs::path root;     // everything below is in here
+    fs::path work;     // the launcher's current directory
+    fs::path kavorin;  // work/KAVORIN with the six stand-ins
+    fs::path bin;      // first on PATH, holds xdg-open
+    fs::path recordsDir; // where the stand-ins write
+    fs::path home;     // HOME, XDG_* default below it
+    fs::path runtime;  // XDG_RUNTIME_DIR
+
+    Environment env;                   // the launcher's whole environment
+    std::vector<std::string> wrapper;  // put before the program (strace ...)
+    std::optional<uid_t> user;         // see runUnprivileged()
+
+    // Makes a stand-in end differently (see stand_in.cpp): "exit", "crash", "hang".
+    void setMode(const fs::path &standIn, const std::string &mode);
+    // As root, permissions mean nothing; run the launcher as nobody so that they do.
+    void runUnprivileged();
+
+    // Starts the X server and the launcher and waits until its window shows.
+    void start();
+    bool running() { return launcher_.running(); }
+    // The launcher's own pid (not the wrapper's).
+    pid_t launcherPid() const;
+
+    XTools &x() { return *x_; }
+    const WindowMap &map() const { return map_; }
+    const std::string &windowId() const { return windowId_; }
+    Rect windowRect() const { return windowRect_; }
+    Rect clientRect() const;
+
+    // Screen points, from the map and where the window is.
+    Point pointOf(const std::string &control) const;
+    Point tabPoint(int index) const;
+    // A point of a control, from its top-left corner.
+    Point pointIn(const std::string &control, Point offset) const;
+
+    void click(const std::string &control);
+    void clickTab(int index);
+    // Opens the list with a click and clicks the entry in its popup.
+    void chooseByMouse(const std::string &list, int entry);
+
+    std::vector<Record> records() const;
+    // Waits (at most `timeout`) until `count` records are there, and returns them all.
+    std::vector<Record> waitForRecords(std::size_t count, std::chrono::milliseconds timeout = 15s) const;
+    // Waits for `count` records, then a moment longer so that an extra one would show.
+    std::vector<Record> settledRecords(std::size_t count) const;
+
+    // What the launcher wrote to its standard output and error.
+    std::string printed() const;
+
+    // Clicks the frame's close button; the exit status once the program has ended.
+    std::optional<int> closeByButton();
+    // Kills whatever the test started except the X server (hung openers and all).
+    void killStrays();
+
+    // The top-level windows that are on screen.
+    std::vector<std::string> windowsOnScreen() const { return x_->viewableTopLevels(); }
+
+    std::string describe() const; // for failure messages: records and output
+
+private:
+    WindowMap measure() const;
+
+    std::unique_ptr<Xvfb> xvfb_;
+    std::unique_ptr<XTools> x_;
+    Child launcher_;
+    WindowMap map_;
+    std::string windowId_;
+    Rect windowRect_;
+};
+
+// Where the tests keep screenshots for people to look at.
+fs::path artifactsDir();
+
+// Names for the records: the program name of each one, in the order they ran.
+std::vector<std::string> namesOf(const std::vector<Record> &records);
+
+} // namespace e2e

@@ -1,0 +1,198 @@
+#include "xserver.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+Environment toolEnvironment(const std::string &display)
+{
+    Environment env;
+    env["DISPLAY"] = display;
+    env["PATH"] = "/usr/local/bin:/usr/bin:/bin";
+    env["LANG"] = "C.UTF-8";
+    return env;
+}
+
+std::string join(const std::vector<std::string> &argv)
+{
+    std::string line;
+    for (const std::string &arg : argv)
+        line += (line.empty() ? "" : " ") + arg;
+    return line;
+}
+
+std::string cropGeometry(Rect area)
+{
+    return std::to_string(area.width) + "x" + std::to_string(area.height) + "+" + std::to_string(area.x) +
+           "+" + std::to_string(area.y);
+}
+
+} // namespace
+
+std::uint32_t Image::pixel(int x, int y) const
+{
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3;
+    return (std::uint32_t(rgb.at(at)) << 16) | (std::uint32_t(rgb.at(at + 1)) << 8) | rgb.at(at + 2);
+}
+
+double Image::differenceFrom(const Image &other) const
+{
+    if (width != other.width || height != other.height || width == 0 || height == 0)
+        return 1.0;
+    std::size_t differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            differing += pixel(x, y) != other.pixel(x, y);
+    return double(differing) / (double(width) * height);
+}
+
+Xvfb::Xvfb(const std::filesystem::path &log)
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe for Xvfb -displayfd");
+    // -displayfd: the server takes the first free display itself and tells us which,
+    // so that tests running side by side never meet.
+    SpawnSpec spec;
+    spec.argv = {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
+                 std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-noreset", "-nolisten", "tcp"};
+    spec.env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}};
+    spec.out = log;
+    spec.err = log;
+    spec.keepDescriptors = {pipeFds[1]};
+    server_ = Child(spec);
+    close(pipeFds[1]);
+
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    pollfd fd{pipeFds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        if (poll(&fd, 1, 100) <= 0)
+            continue;
+        char c = 0;
+        if (read(pipeFds[0], &c, 1) != 1)
+            break;
+        number += c;
+    }
+    close(pipeFds[0]);
+    if (number.find('\n') == std::string::npos)
+        throw std::runtime_error("Xvfb did not tell its display (see " + log.string() + ")");
+    display_ = ":" + number.substr(0, number.find('\n'));
+}
+
+std::string XTools::tool(const std::vector<std::string> &argv) const
+{
+    const Finished done = run(argv, toolEnvironment(display_));
+    if (!done.ok())
+        throw std::runtime_error(join(argv) + " failed (" + (done.timedOut ? "timed out" : describeStatus(done.status)) +
+                                 "): " + done.err);
+    return done.out;
+}
+
+std::vector<std::string> XTools::viewableTopLevels() const
+{
+    std::vector<std::string> viewable;
+    static const std::regex child(R"(^\s+(0x[0-9a-f]+) )");
+    std::istringstream lines(tool({"xwininfo", "-root", "-children"}));
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (!std::regex_search(line, match, child))
+            continue;
+        // A window may go away between the two calls: then it is not viewable either.
+        const Finished info = run({"xwininfo", "-id", match[1]}, toolEnvironment(display_));
+        if (info.ok() && info.out.find("Map State: IsViewable") != std::string::npos)
+            viewable.push_back(match[1]);
+    }
+    return viewable;
+}
+
+Rect XTools::windowRect(const std::string &id) const
+{
+    const std::string info = tool({"xwininfo", "-id", id});
+    auto number = [&](const std::string &label) {
+        const std::size_t at = info.find(label);
+        if (at == std::string::npos)
+            throw std::runtime_error("xwininfo gave no " + label + " for " + id);
+        return std::stoi(info.substr(at + label.size()));
+    };
+    return {number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"),
+            number("Height:")};
+}
+
+std::string XTools::property(const std::string &id, const std::string &name) const
+{
+    const std::string line = tool({"xprop", "-id", id, name});
+    return line.find("not found") != std::string::npos || line.find("no such atom") != std::string::npos
+               ? std::string()
+               : line.substr(0, line.find_last_not_of('\n') + 1);
+}
+
+void XTools::moveMouse(Point at) const
+{
+    tool({"xdotool", "mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)});
+}
+
+void XTools::click(Point at) const
+{
+    moveMouse(at);
+    tool({"xdotool", "click", "1"});
+}
+
+void XTools::clickRepeatedly(Point at, int count, int delayMs) const
+{
+    moveMouse(at);
+    tool({"xdotool", "click", "--repeat", std::to_string(count), "--delay", std::to_string(delayMs), "1"});
+}
+
+void XTools::key(const std::string &keys) const
+{
+    tool({"xdotool", "key", "--delay", "30", keys});
+}
+
+Image XTools::capture(Rect area) const
+{
+    const std::string ppm = tool({"import", "-display", display_, "-window", "root", "-crop", cropGeometry(area),
+                                  "+repage", "-depth", "8", "ppm:-"});
+    // "P6 <w> <h> <max>" and one whitespace byte, then the pixels.
+    std::istringstream header(ppm);
+    std::string magic;
+    int maxValue = 0;
+    Image image;
+    header >> magic >> image.width >> image.height >> maxValue;
+    const auto start = static_cast<std::size_t>(header.tellg()) + 1;
+    const std::size_t size = std::size_t(image.width) * image.height * 3;
+    if (magic != "P6" || maxValue != 255 || ppm.size() < start + size)
+        throw std::runtime_error("import gave no 8-bit PPM for " + cropGeometry(area));
+    image.rgb.assign(ppm.begin() + static_cast<long>(start), ppm.begin() + static_cast<long>(start + size));
+    return image;
+}
+
+void XTools::savePng(Rect area, const std::filesystem::path &file) const
+{
+    std::filesystem::create_directories(file.parent_path());
+    tool({"import", "-display", display_, "-window", "root", "-crop", cropGeometry(area), "+repage",
+          "png:" + file.string()});
+}
+
+Image XTools::captureSettled(Rect area) const
+{
+    Image previous = capture(area);
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        Image next = capture(area);
+        if (next.rgb == previous.rgb)
+            return next;
+        previous = std::move(next);
+    }
+    return previous;
+}
+
+} // namespace e2e

@@ -1,0 +1,81 @@
+#pragma once
+
+// A private X server (Xvfb on a display it picks itself) and the stock X tools that look
+// at it and act on it from outside, as a user would: xdotool, xwininfo, xprop, import.
+
+#include "process.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    Point operator+(Point other) const { return {x + other.x, y + other.y}; }
+};
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    Point centre() const { return {x + width / 2, y + height / 2}; }
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb; // 3 bytes a pixel, rows top to bottom
+    std::uint32_t pixel(int x, int y) const; // 0xRRGGBB
+    // The share of pixels (0..1) that differ from `other`, of the same size.
+    double differenceFrom(const Image &other) const;
+};
+
+class Xvfb {
+public:
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+
+    explicit Xvfb(const std::filesystem::path &log);
+    const std::string &display() const { return display_; }
+    pid_t pid() const { return server_.pid(); }
+
+private:
+    Child server_;
+    std::string display_;
+};
+
+class XTools {
+public:
+    explicit XTools(std::string display) : display_(std::move(display)) {}
+
+    // Runs an X tool against our display; throws when it fails.
+    std::string tool(const std::vector<std::string> &argv) const;
+
+    // Ids of the root's children that are mapped and viewable, in stacking order.
+    std::vector<std::string> viewableTopLevels() const;
+    // Absolute position and size of a window, as the server knows them.
+    Rect windowRect(const std::string &id) const;
+    // xprop's line for one property of a window ("NAME(TYPE) = value"), or "" if unset.
+    std::string property(const std::string &id, const std::string &name) const;
+
+    void moveMouse(Point at) const;
+    void click(Point at) const;
+    void clickRepeatedly(Point at, int count, int delayMs) const;
+    // Key names as xdotool takes them: "Tab", "Up", "Return".
+    void key(const std::string &keys) const;
+
+    Image capture(Rect area) const;
+    void savePng(Rect area, const std::filesystem::path &file) const;
+    // Waits until two captures 100 ms apart agree (hover fades, repaints), at most 3 s.
+    Image captureSettled(Rect area) const;
+
+private:
+    std::string display_;
+};
+
+} // namespace e2e

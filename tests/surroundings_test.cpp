@@ -1,0 +1,197 @@
+// The real launcher started in spoilt surroundings, one row each. Whatever is wrong
+// around it, the window keeps working, shows no message of its own, prints nothing,
+// loses no click and leaves nothing behind.
+
+#include "checks.h"
+#include "expected.h"
+#include "launcher_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+// What a click on "Лайки" leads to in the row's surroundings.
+enum class Task { Runs, GoesToOpener, Nothing };
+
+struct SurroundingsCase {
+    const char *name;
+    void (*spoil)(LauncherRig &);
+    Task task;
+    bool opener; // xdg-open is there for the links
+};
+
+const std::string kLikes = "Zumtrix_like_KAVORIN.exe";
+
+void setAllModes(LauncherRig &rig, const std::string &mode)
+{
+    for (const std::string &name : kSiblingNames)
+        rig.setMode(rig.kavorin / name, mode);
+}
+
+void onlyDejaVuFonts(LauncherRig &rig)
+{
+    // No <cachedir>: fontconfig then has nowhere to write a cache, and must not try.
+    const fs::path config = rig.root / "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                             "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir></fontconfig>\n";
+    rig.env["FONTCONFIG_FILE"] = config.string();
+}
+
+const SurroundingsCase kCases[] = {
+    {"no_KAVORIN_folder", [](LauncherRig &rig) { fs::remove_all(rig.kavorin); }, Task::Nothing, true},
+    {"KAVORIN_is_a_file",
+     [](LauncherRig &rig) {
+         fs::remove_all(rig.kavorin);
+         std::ofstream(rig.kavorin) << "not a folder\n";
+     },
+     Task::Nothing, true},
+    // A file that cannot run is the desktop's business: it goes to the opener, by full path.
+    {"program_not_executable",
+     [](LauncherRig &rig) {
+         for (const std::string &name : kSiblingNames)
+             fs::permissions(rig.kavorin / name, fs::perms(0644));
+     },
+     Task::GoesToOpener, true},
+    {"program_exits_at_once", [](LauncherRig &rig) { setAllModes(rig, "exit"); }, Task::Runs, true},
+    {"program_crashes", [](LauncherRig &rig) { setAllModes(rig, "crash"); }, Task::Runs, true},
+    {"no_xdg_open_on_PATH", [](LauncherRig &rig) { fs::remove(rig.bin / "xdg-open"); }, Task::Runs, false},
+    {"read_only_current_directory",
+     [](LauncherRig &rig) {
+         rig.runUnprivileged();
+         fs::permissions(rig.kavorin, fs::perms(0555));
+         fs::permissions(rig.work, fs::perms(0555));
+     },
+     Task::Runs, true},
+    {"no_Times_New_Roman_nor_Liberation_Serif", onlyDejaVuFonts, Task::Runs, true},
+};
+
+// Every file under a folder with its kind, size and permissions.
+std::map<std::string, std::string> snapshot(const fs::path &folder)
+{
+    std::map<std::string, std::string> entries;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        struct stat info {};
+        lstat(it->path().c_str(), &info);
+        entries[fs::relative(it->path(), folder).string()] =
+            std::to_string(info.st_mode) + " " + std::to_string(S_ISREG(info.st_mode) ? info.st_size : 0);
+    }
+    return entries;
+}
+
+std::vector<std::string> summarise(const std::vector<Record> &records)
+{
+    std::vector<std::string> lines;
+    for (const Record &record : records)
+        lines.push_back(record.at("name") == "xdg-open" ? "open " + record.at("arg1") : "run " + record.at("name"));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Children of ours still alive, the X server aside; ended ones are reaped on the way.
+std::vector<ProcessInfo> liveStrays(pid_t server)
+{
+    std::vector<ProcessInfo> live;
+    for (const ProcessInfo &child : childrenOf(getpid())) {
+        if (child.pid == server)
+            continue;
+        if (child.state == 'Z')
+            waitpid(child.pid, nullptr, 0);
+        else
+            live.push_back(child);
+    }
+    return live;
+}
+
+class Surroundings : public ::testing::TestWithParam<SurroundingsCase> {};
+
+TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
+{
+    const SurroundingsCase &c = GetParam();
+    LauncherRig rig;
+    c.spoil(rig);
+    const auto workBefore = snapshot(rig.work);
+    rig.start();
+    const std::vector<std::string> windows = rig.windowsOnScreen();
+    ASSERT_EQ(windows.size(), 1u);
+
+    rig.click("sButton1");
+    rig.click("sButton1");
+    rig.click("sButton4");
+    moveMouseAway(rig);
+    const Image home = rig.x().captureSettled(rig.clientRect());
+    rig.click("sButton6");
+    moveMouseAway(rig);
+    const Image after = rig.x().captureSettled(rig.clientRect());
+    rig.x().savePng(rig.clientRect(), artifactsDir() / ("surroundings_" + std::string(c.name) + ".png"));
+    EXPECT_GT(after.differenceFrom(home), 0.1) << "\"Получить\" did not change the page";
+    rig.click("sLabel15");
+
+    std::vector<std::string> expected;
+    for (int click = 0; click < 2; ++click) {
+        if (c.task == Task::Runs)
+            expected.push_back("run " + kLikes);
+        else if (c.task == Task::GoesToOpener && c.opener)
+            expected.push_back("open " + fs::weakly_canonical(rig.kavorin / kLikes).string());
+    }
+    if (c.opener) {
+        expected.push_back("open " + expected::kMakerHome);
+        expected.push_back("open " + expected::kAuthorProfile);
+    }
+    std::sort(expected.begin(), expected.end());
+    const std::vector<Record> records = rig.settledRecords(expected.size());
+    EXPECT_EQ(summarise(records), expected) << rig.describe();
+    for (const Record &record : records) {
+        if (record.at("name") != "xdg-open")
+            EXPECT_TRUE(ran(record, kLikes, rig));
+        if (rig.user)
+            EXPECT_EQ(record.at("cwd_writable"), "0") << "the folder was meant to be read-only";
+    }
+
+    EXPECT_EQ(rig.windowsOnScreen(), windows) << "a window of its own appeared";
+    const std::optional<int> status = rig.closeByButton();
+    ASSERT_TRUE(status.has_value()) << "the close button did not end the launcher";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+    EXPECT_EQ(rig.printed(), "");
+
+    const pid_t server = [&] {
+        // Whatever of ours is left is the X server, and whatever the launcher started.
+        for (const ProcessInfo &child : childrenOf(getpid()))
+            if (child.name == "Xvfb")
+                return child.pid;
+        return pid_t(0);
+    }();
+    for (int wait = 0; wait < 50 && !liveStrays(server).empty(); ++wait)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(liveStrays(server).empty()) << "a started program is still running";
+    EXPECT_EQ(snapshot(rig.work), workBefore) << "the current directory changed (a core file?)";
+    EXPECT_TRUE(fs::is_empty(rig.home));
+    EXPECT_TRUE(fs::is_empty(rig.runtime));
+}
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, Surroundings, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The font row is only worth something if those faces are really out of reach.
+TEST(SurroundingsFixture, FontConfigHasNeitherTimesNorLiberation)
+{
+    LauncherRig rig;
+    onlyDejaVuFonts(rig);
+    for (const char *family : {"Times New Roman", "Liberation Serif"}) {
+        const Finished match = run({"fc-match", "-f", "%{family}", family}, rig.env);
+        ASSERT_TRUE(match.ok()) << match.err;
+        EXPECT_EQ(match.out.find("Liberation"), std::string::npos) << family << " -> " << match.out;
+        EXPECT_EQ(match.out.find("Times"), std::string::npos) << family << " -> " << match.out;
+    }
+}
+
+} // namespace
+} // namespace e2e
