@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
@@ -29,6 +30,20 @@ void TsComboBox::showPopup()
         skinPopup();
     }
     QComboBox::showPopup();
+    dropBelow();
+}
+
+void TsComboBox::dropBelow()
+{
+    // Some styles lay the open list over the box, the current entry on the text;
+    // a drop-down list opens below its box, or above it where the screen ends.
+    QWidget *popup = view()->window();
+    if (popup == window() || !popup->isVisible())
+        return;
+    QRect place(mapToGlobal(QPoint(0, height())), popup->size());
+    if (const QScreen *where = screen(); where && place.bottom() > where->availableGeometry().bottom())
+        place.moveBottom(mapToGlobal(QPoint(0, 0)).y() - 1);
+    popup->move(place.topLeft());
 }
 
 void TsComboBox::skinChanged()

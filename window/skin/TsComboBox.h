@@ -20,6 +20,7 @@ protected:
 
 private:
     void skinPopup();
+    void dropBelow();
 
     bool m_popupSkinned = false;
 };
