@@ -9,6 +9,7 @@
 #include "skin/TsMemo.h"
 #include "skin/TsPageControl.h"
 
+#include <QAccessible>
 #include <QRegularExpression>
 #include <QTabBar>
 
@@ -210,6 +211,24 @@ private Q_SLOTS:
         QVERIFY(f.form->sImage3->isVisible());
         QVERIFY(!f.form->sImage15->isVisible());
         QCOMPARE(f.form->sPageControl1->currentWidget(), f.form->sTabSheet1);
+    }
+
+    void everyControlAPersonActsOnHasAName()
+    {
+        FormFixture f;
+        QVERIFY(f.exposed);
+        int checked = 0;
+        for (QWidget *widget : f.form->findChildren<QWidget *>()) {
+            const bool actedOn = widget->inherits("TsButton") || widget->inherits("TsComboBox")
+                                 || widget->inherits("TsImage") || widget == f.form->sLabel15;
+            if (!actedOn || widget->objectName().isEmpty())
+                continue;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(accessible);
+            QVERIFY2(!accessible->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(widget->objectName()));
+            ++checked;
+        }
+        QCOMPARE(checked, 15 + 2 + 15 + 1);
     }
 
     void theContactMemosShowTheBuiltInValues()
