@@ -73,7 +73,7 @@ const TaskCase kTaskCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, TaskButton, ::testing::ValuesIn(kTaskCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(RealWindow, SecondClickStartsASecondInstance)
 {
@@ -128,7 +128,7 @@ const ProCase kProCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, ProInSpeedList, ::testing::ValuesIn(kProCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(RealWindow, WithoutKavorinFolderTaskButtonsStartNothingAndShowNothing)
 {

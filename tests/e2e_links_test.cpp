@@ -64,7 +64,7 @@ const LinkCase kLinkCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, LinkControl, ::testing::ValuesIn(kLinkCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace
 } // namespace e2e

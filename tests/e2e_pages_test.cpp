@@ -84,7 +84,7 @@ const ToProCase kToProCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, LeadsToProPage, ::testing::ValuesIn(kToProCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace
 } // namespace e2e

@@ -150,10 +150,12 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     const std::vector<Record> records = rig.settledRecords(expected.size());
     EXPECT_EQ(summarise(records), expected) << rig.describe();
     for (const Record &record : records) {
-        if (record.at("name") != "xdg-open")
+        if (record.at("name") != "xdg-open") {
             EXPECT_TRUE(ran(record, kLikes, rig));
-        if (rig.user)
+        }
+        if (rig.user) {
             EXPECT_EQ(record.at("cwd_writable"), "0") << "the folder was meant to be read-only";
+        }
     }
 
     EXPECT_EQ(rig.windowsOnScreen(), windows) << "a window of its own appeared";
@@ -178,7 +180,7 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, Surroundings, ::testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 // The font row is only worth something if those faces are really out of reach.
 TEST(SurroundingsFixture, FontConfigHasNeitherTimesNorLiberation)

@@ -34,6 +34,14 @@ inline ::testing::AssertionResult ran(const Record &record, const std::string &p
            << (record.count("cwd") ? record.at("cwd") : "?");
 }
 
+// Names the rows of a table of cases after their `name` field.
+struct RowName {
+    template <typename Row> std::string operator()(const ::testing::TestParamInfo<Row> &row) const
+    {
+        return row.param.name;
+    }
+};
+
 // Out of the window, so that no button is left lit up in a screenshot.
 inline void moveMouseAway(LauncherRig &rig)
 {
