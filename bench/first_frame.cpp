@@ -422,8 +422,10 @@ int main(int argc, char **argv)
     if (options.idleSeconds > 0) {
         if (options.hover) {
             watcher.pumpFor(500);
+            const long before = watcher.damageEvents;
             sweepPointer(watcher);
             watcher.pumpFor(2000); // any fade started by the sweep has ended by now
+            std::printf("hover_repaints %ld\n", watcher.damageEvents - before);
         }
         watcher.pumpFor(1000);
         const long repaintsBefore = watcher.damageEvents;

@@ -102,7 +102,7 @@ for name in "${names[@]}"; do
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
-declare -A frame hwm window cpu wakeups repaints instructions forbidden
+declare -A frame hwm window cpu wakeups repaints hover instructions forbidden
 for name in "${names[@]}"; do
   frame[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value first_frame_ms "$f"; done | median)
   hwm[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value vm_hwm_kib "$f"; done | median)
@@ -110,6 +110,7 @@ for name in "${names[@]}"; do
   cpu[$name]=$(value idle_cpu_ms "$results/idle-$name.txt")
   wakeups[$name]=$(value idle_wakeups "$results/idle-$name.txt")
   repaints[$name]=$(value idle_repaints "$results/idle-$name.txt")
+  hover[$name]=$(value hover_repaints "$results/idle-$name.txt")
   instructions[$name]=$(awk '$1 == "totals:" { print $2 }' "$results/callgrind-$name.out")
   # QtQuick and QML arrive only with a Designer plugin; the launcher needs neither.
   forbidden[$name]=$(cat "$results"/startup-"$name"-*.txt "$results/libraries-$name.txt" |
@@ -144,6 +145,10 @@ else
   row "peak resident set at first frame (MiB)" "$(mib "${hwm[bare]}")" "$(mib "${hwm[Project2]}")" \
     "$extra MiB" "<= +10 MiB" "$result"
 
+  # Without repaints under the pointer the sweep missed the window, and the idle figures
+  # below would say nothing about a hover fade left running.
+  check test "${hover[Project2]}" -gt 0
+  row "repaints during the pointer sweep" "${hover[bare]}" "${hover[Project2]}" "" "> 0" "$result"
   check lt "${cpu[Project2]}" 1
   row "idle ${idle_seconds} s: CPU time (ms)" "${cpu[bare]}" "${cpu[Project2]}" "" "< 1" "$result"
   check test "${wakeups[Project2]}" -eq 0
