@@ -145,6 +145,9 @@ void SkinFrame::showEvent(QShowEvent *event)
             const QRect area = where->availableGeometry();
             move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
         }
+        // The window opens active, its tabs holding the keyboard focus, also where
+        // no window manager hands the focus to a new window.
+        activateWindow();
     }
     QWidget::showEvent(event);
 }
