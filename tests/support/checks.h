@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace e2e {
@@ -41,6 +42,14 @@ struct RowName {
         return row.param.name;
     }
 };
+
+// Prints a row of a table of cases as its name, not as bytes.
+template <typename Row>
+    requires requires(const Row &row) { std::string(row.name); }
+void PrintTo(const Row &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 // Out of the window, so that no button is left lit up in a screenshot.
 inline void moveMouseAway(LauncherRig &rig)

@@ -102,6 +102,10 @@ LauncherRig::LauncherRig()
         {"QT_QPA_PLATFORM", "xcb"},
         {"STAND_IN_RECORDS", recordsDir.string()},
     };
+    // A sanitizer build is configured by the test run; a leak report is still printed output.
+    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char *value = std::getenv(name))
+            env[name] = value;
 }
 
 LauncherRig::~LauncherRig()
@@ -217,6 +221,8 @@ void LauncherRig::start()
         throw std::runtime_error("the launcher showed no window\n" + describe());
     windowId_ = shown.front();
     windowRect_ = x_->windowRect(windowId_);
+    // There is no window manager here to give the new window the focus; do what it would.
+    x_->tool({"xdotool", "windowfocus", "--sync", windowId_});
     // Painted once: the first capture that stays the same.
     x_->captureSettled(windowRect_);
 }

@@ -135,26 +135,32 @@ std::string XTools::property(const std::string &id, const std::string &name) con
                : line.substr(0, line.find_last_not_of('\n') + 1);
 }
 
+// Moving and clicking in one xdotool call keeps them on one connection, so the server
+// takes them in this order. (mousemove --sync would wait forever when the pointer is
+// already there.)
 void XTools::moveMouse(Point at) const
 {
-    tool({"xdotool", "mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)});
+    tool({"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y)});
 }
 
 void XTools::click(Point at) const
 {
-    moveMouse(at);
-    tool({"xdotool", "click", "1"});
+    tool({"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"});
 }
 
 void XTools::clickRepeatedly(Point at, int count, int delayMs) const
 {
-    moveMouse(at);
-    tool({"xdotool", "click", "--repeat", std::to_string(count), "--delay", std::to_string(delayMs), "1"});
+    tool({"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y), "click", "--repeat",
+          std::to_string(count), "--delay", std::to_string(delayMs), "1"});
 }
 
 void XTools::key(const std::string &keys) const
 {
-    tool({"xdotool", "key", "--delay", "30", keys});
+    std::vector<std::string> argv = {"xdotool", "key", "--delay", "30"};
+    std::istringstream names(keys);
+    for (std::string name; names >> name;)
+        argv.push_back(name);
+    tool(argv);
 }
 
 Image XTools::capture(Rect area) const

@@ -66,7 +66,7 @@ public:
     void moveMouse(Point at) const;
     void click(Point at) const;
     void clickRepeatedly(Point at, int count, int delayMs) const;
-    // Key names as xdotool takes them: "Tab", "Up", "Return".
+    // Key names as xdotool takes them, separated by blanks: "Tab Up", "End".
     void key(const std::string &keys) const;
 
     Image capture(Rect area) const;
