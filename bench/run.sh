@@ -75,6 +75,11 @@ startup() { # name, output file, watcher options...
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "Start-up: $runs runs of each on Xvfb $display, alternated (load average $load_before)"
+# Other work on the machine slows both programs by much the same milliseconds, which
+# flatters the ratio: a loaded run reads lower than a quiet one.
+if awk -v load="${load_before%% *}" -v cpus="$(nproc)" 'BEGIN { exit !(load > cpus / 2) }'; then
+  echo "warning: the machine is busy; the start-up ratio will read lower than on a quiet one" >&2
+fi
 
 # One start-up of each first to fill the page cache and fontconfig's caches.
 for name in "${names[@]}"; do
@@ -102,9 +107,10 @@ for name in "${names[@]}"; do
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
-declare -A frame hwm window cpu wakeups repaints hover instructions forbidden
+declare -A frame fastest hwm window cpu wakeups repaints hover instructions forbidden
 for name in "${names[@]}"; do
   frame[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value first_frame_ms "$f"; done | median)
+  fastest[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value first_frame_ms "$f"; done | sort -g | head -n1)
   hwm[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value vm_hwm_kib "$f"; done | median)
   window[$name]=$(value window "$results/startup-$name-1.txt")
   cpu[$name]=$(value idle_cpu_ms "$results/idle-$name.txt")
@@ -174,6 +180,10 @@ fi
 {
   echo
   echo "Window ${window[bare]%%+*}; load average $load_before before, $load_after after; raw figures in $results"
+  if [[ ${#names[@]} -eq 2 ]]; then
+    echo "Fastest start-ups: bare window ${fastest[bare]} ms, Project2 ${fastest[Project2]} ms" \
+      "($(awk -v a="${fastest[Project2]}" -v b="${fastest[bare]}" 'BEGIN { printf "%.2f", a / b }')x)"
+  fi
 } >>"$summary"
 cat "$summary"
 exit "$missed"
