@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sys/wait.h>
@@ -106,52 +107,79 @@ std::string firstPath(const std::string &args)
     return close == std::string::npos ? std::string() : args.substr(open + 1, close - open - 1);
 }
 
+// One system call as strace -f writes it, put together again where another process's
+// line came in between ("<unfinished ...>" and "<... call resumed>").
+struct Call {
+    std::string pid, name, args, result;
+    bool succeeded() const { return !result.starts_with("-1") && !result.starts_with("?"); }
+    std::string line() const { return pid + " " + name + "(" + args + ") = " + result; }
+};
+
+std::vector<Call> readCalls(const fs::path &log)
+{
+    static const std::regex whole(R"(^(\d+)\s+(\w+)\((.*)\) += (.*)$)");
+    static const std::regex unfinished(R"(^(\d+)\s+(\w+)\((.*) <unfinished \.\.\.>$)");
+    static const std::regex resumed(R"(^(\d+)\s+<\.\.\. (\w+) resumed>(.*)\) += (.*)$)");
+    std::vector<Call> calls;
+    std::map<std::string, Call> pending;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, unfinished)) {
+            pending[m[1]] = Call{m[1], m[2], m[3], {}};
+        } else if (std::regex_match(line, m, resumed)) {
+            Call call = pending.count(m[1]) ? pending[m[1]] : Call{m[1], m[2], {}, {}};
+            pending.erase(m[1]);
+            call.args += m[3];
+            call.result = m[4];
+            calls.push_back(call);
+        } else if (std::regex_match(line, m, whole)) {
+            calls.push_back(Call{m[1], m[2], m[3], m[4]});
+        }
+    }
+    return calls;
+}
+
 Trace readTrace(const fs::path &log, const std::string &display)
 {
     Trace trace;
-    // "<pid> <call>(<args>) = <result>", or "<pid> <call>(<args> <unfinished ...>"
-    static const std::regex callLine(R"(^(\d+)\s+(\w+)\((.*)$)");
     const std::string xSocket = "/tmp/.X11-unix/X" + display.substr(1) + "\"";
     std::set<std::string> becameOtherProgram;
     std::string root;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        std::smatch match;
-        if (!std::regex_match(line, match, callLine))
-            continue;
-        const std::string pid = match[1], call = match[2], args = match[3];
+    for (const Call &call : readCalls(log)) {
         if (root.empty())
-            root = pid;
-        if (becameOtherProgram.count(pid))
+            root = call.pid;
+        if (becameOtherProgram.count(call.pid))
             continue;
-        if (call == "execve") {
-            if (pid != root && line.find(") = 0") != std::string::npos)
-                becameOtherProgram.insert(pid);
-            continue;
-        }
-
-        if (call == "socket" || call == "socketpair") {
+        const std::string &name = call.name, &args = call.args;
+        if (name == "execve") {
+            if (call.pid != root && call.succeeded())
+                becameOtherProgram.insert(call.pid);
+        } else if (name == "socket" || name == "socketpair") {
             if (!args.starts_with("AF_UNIX"))
-                trace.networkViolations.push_back(line);
-        } else if (call == "connect") {
+                trace.networkViolations.push_back(call.line());
+        } else if (name == "connect") {
             if (args.find("sun_path=@\"" + xSocket) != std::string::npos ||
                 args.find("sun_path=\"" + xSocket) != std::string::npos)
                 ++trace.displayConnections;
             else
-                trace.networkViolations.push_back(line);
-        } else if (call == "bind" || call == "listen" || call == "accept" || call == "accept4") {
-            trace.networkViolations.push_back(line);
-        } else if (call == "sendto" || call == "sendmsg") {
+                trace.networkViolations.push_back(call.line());
+        } else if (name == "bind" || name == "listen" || name == "accept" || name == "accept4") {
+            trace.networkViolations.push_back(call.line());
+        } else if (name == "sendto" || name == "sendmsg") {
             // Data on a connected socket is fine; an address of its own is a new destination.
             if (args.find("sa_family") != std::string::npos)
-                trace.networkViolations.push_back(line);
-        } else if (call == "open" || call == "openat" || call == "creat") {
-            if ((call == "creat" || opensForWriting(args)) && firstPath(args) != "/dev/null")
-                trace.writeViolations.push_back(line);
-        } else if (call.starts_with("mkdir") || call.starts_with("rename") || call.starts_with("unlink") ||
-                   call.starts_with("link") || call.starts_with("symlink") || call == "truncate" ||
-                   call == "rmdir") {
-            trace.writeViolations.push_back(line);
+                trace.networkViolations.push_back(call.line());
+        } else if (!call.succeeded()) {
+            // A write that the system refused wrote nothing (Qt's mkdir of an existing
+            // XDG_RUNTIME_DIR, for one).
+        } else if (name == "open" || name == "openat" || name == "creat") {
+            if ((name == "creat" || opensForWriting(args)) && firstPath(args) != "/dev/null")
+                trace.writeViolations.push_back(call.line());
+        } else if (name.starts_with("mkdir") || name.starts_with("rename") || name.starts_with("unlink") ||
+                   name.starts_with("link") || name.starts_with("symlink") || name == "truncate" ||
+                   name == "rmdir") {
+            trace.writeViolations.push_back(call.line());
         }
     }
     return trace;

@@ -273,9 +273,10 @@ private:
         const int before = list->currentIndex();
         int after = before;
         switch (key) {
-        case Qt::Key_Up: after = std::max(0, before - 1); break;
-        case Qt::Key_Down: after = std::min(list->count() - 1, before + 1); break;
-        case Qt::Key_Home: case Qt::Key_PageUp: after = 0; break;
+        // A closed list steps one entry for a page key, as for an arrow.
+        case Qt::Key_Up: case Qt::Key_PageUp: after = std::max(0, before - 1); break;
+        case Qt::Key_Down: case Qt::Key_PageDown: after = std::min(list->count() - 1, before + 1); break;
+        case Qt::Key_Home: after = 0; break;
         default: after = list->count() - 1; break;
         }
         QTest::keyClick(list, key);
@@ -326,7 +327,13 @@ private:
             break;
         default: {
             const char *text = texts[pick(5)];
-            QTest::keyClicks(memo, QString::fromUtf8(text));
+            // QTest's key helpers take ASCII only; a Russian keyboard sends these.
+            for (const QChar letter : QString::fromUtf8(text)) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+                QApplication::sendEvent(memo, &press);
+                QApplication::sendEvent(memo, &release);
+            }
             event_ = std::string("type \"") + text + "\"";
         }
         }
@@ -386,6 +393,18 @@ private:
     bool popupFailed_ = false;
 };
 
+// Qt's messages during the run. The offscreen platform's own complaints about what it
+// cannot do (raise a popup, grab the keyboard) are its limits, not the window's.
+// Only what is said while the user acts counts; start-up talks about the test machine.
+QStringList unexpectedMessages;
+bool collecting = false;
+
+void collectMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (collecting && !message.startsWith(QLatin1String("This plugin does not support")))
+        unexpectedMessages.append(message);
+}
+
 std::uint64_t seedToUse()
 {
     if (const char *given = std::getenv("LAUNCHER_SOAK_SEED"))
@@ -406,6 +425,7 @@ TEST(Soak, RandomUseKeepsWindowConsistent)
     form.window()->show();
     QApplication::processEvents();
     Soak soak(form, shell, seed);
+    collecting = true;
     for (long event = 0; event < count; ++event) {
         const std::string problem = soak.step();
         ASSERT_TRUE(problem.empty()) << "seed " << seed << ", event " << event << ": " << soak.lastEvent()
@@ -415,12 +435,15 @@ TEST(Soak, RandomUseKeepsWindowConsistent)
             QApplication::processEvents();
     }
     std::cout << shell.requests.size() << " shell requests checked\n";
+    EXPECT_TRUE(unexpectedMessages.isEmpty()) << "seed " << seed << ": Qt said:\n"
+                                              << unexpectedMessages.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(collectMessage);
     QApplication application(argc, argv);
     initArtResources();
     installTypefaceFallback();

@@ -88,9 +88,9 @@ Xvfb::Xvfb(const std::filesystem::path &log)
     display_ = ":" + number.substr(0, number.find('\n'));
 }
 
-std::string XTools::tool(const std::vector<std::string> &argv) const
+std::string XTools::tool(const std::vector<std::string> &argv, std::chrono::milliseconds timeout) const
 {
-    const Finished done = run(argv, toolEnvironment(display_));
+    const Finished done = run(argv, toolEnvironment(display_), timeout);
     if (!done.ok())
         throw std::runtime_error(join(argv) + " failed (" + (done.timedOut ? "timed out" : describeStatus(done.status)) +
                                  "): " + done.err);
@@ -151,7 +151,8 @@ void XTools::click(Point at) const
 void XTools::clickRepeatedly(Point at, int count, int delayMs) const
 {
     tool({"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y), "click", "--repeat",
-          std::to_string(count), "--delay", std::to_string(delayMs), "1"});
+          std::to_string(count), "--delay", std::to_string(delayMs), "1"},
+         std::chrono::milliseconds(count * (delayMs + 20)) + 15s);
 }
 
 void XTools::key(const std::string &keys) const

@@ -54,7 +54,7 @@ public:
     explicit XTools(std::string display) : display_(std::move(display)) {}
 
     // Runs an X tool against our display; throws when it fails.
-    std::string tool(const std::vector<std::string> &argv) const;
+    std::string tool(const std::vector<std::string> &argv, std::chrono::milliseconds timeout = 15s) const;
 
     // Ids of the root's children that are mapped and viewable, in stacking order.
     std::vector<std::string> viewableTopLevels() const;
