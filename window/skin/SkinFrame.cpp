@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -205,6 +206,17 @@ void SkinFrame::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         m_dragging = false;
     QWidget::mouseReleaseEvent(event);
+}
+
+void SkinFrame::keyPressEvent(QKeyEvent *event)
+{
+    // Window managers and Windows close on Alt+F4 before we see it; without one, we do.
+    if (event->keyCombination() == QKeyCombination(Qt::AltModifier, Qt::Key_F4)) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SkinFrame::mouseDoubleClickEvent(QMouseEvent *event)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -205,6 +206,12 @@ private slots:
             QInputMethodEvent event;
             event.setCommitString(QStringLiteral("ввод"));
             QApplication::sendEvent(m, &event);
+        });
+        QTest::addRow("drop") << std::function([](TsMemo *m) {
+            QMimeData data;
+            data.setText(QStringLiteral("DROPPED"));
+            QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(m->viewport(), &event);
         });
         QTest::addRow("design asks for editable") << std::function([](TsMemo *m) {
             m->setProperty("readOnly", false);

@@ -10,6 +10,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -179,6 +180,17 @@ private slots:
             QVERIFY2(timers.isEmpty(), object->metaObject()->className());
         }
     }
+    void altF4Closes()
+    {
+        QWidget *form = makeForm();
+        auto *focused = new QPushButton(form);
+        const auto frame = frameAround(form);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QTest::keyClick(focused, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(!frame->isVisible());
+    }
+
     // Last: it runs the application's event loop to its end.
     void titleButtonsMinimizeAndClose()
     {
