@@ -12,12 +12,12 @@
 #include "skin/TsTabSheet.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFont>
 #include <QUiLoader>
 #include <QWidget>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -46,6 +46,19 @@ constexpr std::array kSkinnedClasses{
     SkinnedClass{QLatin1StringView("TsSkinManager"), make<TsSkinManager>},
 };
 
+// Heights are stored as the design's negative character heights in pixels (-15 is a
+// 15 px character); the family is inherited from the form.
+void applyFont(QWidget *widget)
+{
+    const QVariant height = widget->property("fontHeight");
+    if (!height.isValid())
+        return;
+    QFont font = widget->font();
+    font.setPixelSize(-height.toInt());
+    font.setBold(widget->property("fontBold").toBool());
+    widget->setFont(font);
+}
+
 class DesignLoader final : public QUiLoader {
 public:
     explicit DesignLoader(QWidget *form) : form_(form) {}
@@ -63,38 +76,32 @@ public:
                 }
             }
         }
-        if (!widget)
-            return QUiLoader::createWidget(className, parent, name);
-        widget->setObjectName(name);
+        if (widget)
+            widget->setObjectName(name);
+        else
+            widget = QUiLoader::createWidget(className, parent, name);
+        if (widget)
+            widget->installEventFilter(this);
         return widget;
+    }
+
+    // A control takes its font the moment the design sets its height or weight, which the
+    // design does before the control's text, items and children: each control is then laid
+    // out once, in its own font, and no parent's later change has to travel through a
+    // finished subtree (memos re-wrapping, drop-down lists re-measuring every item).
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange) {
+            const QByteArray name = static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName();
+            if (name == "fontHeight" || name == "fontBold")
+                applyFont(static_cast<QWidget *>(watched));
+        }
+        return false;
     }
 
 private:
     QWidget *form_;
 };
-
-// Heights are stored as the design's negative character heights in pixels (-15 is a
-// 15 px character); the family is inherited from the form.
-//
-// Children come before their parents: a widget's height and weight are then its own
-// before its parent's new font reaches it, so that change stops there instead of first
-// re-laying out the whole subtree in the parent's font (1.7 million instructions at
-// start-up; every widget ends with the same font either way).
-void applyFonts(QWidget *form)
-{
-    QList<QWidget *> widgets = form->findChildren<QWidget *>();
-    std::reverse(widgets.begin(), widgets.end());
-    widgets.append(form);
-    for (QWidget *widget : widgets) {
-        const QVariant height = widget->property("fontHeight");
-        if (!height.isValid())
-            continue;
-        QFont font = widget->font();
-        font.setPixelSize(-height.toInt());
-        font.setBold(widget->property("fontBold").toBool());
-        widget->setFont(font);
-    }
-}
 
 } // namespace
 
@@ -116,7 +123,9 @@ QString loadDesign(QWidget *form, const QString &resource)
     if (root != form)
         return loader.errorString().isEmpty() ? QStringLiteral("the design's root is not the form")
                                               : loader.errorString();
-    applyFonts(form);
+    form->removeEventFilter(&loader);
+    for (QWidget *widget : form->findChildren<QWidget *>())
+        widget->removeEventFilter(&loader);
     for (TsSkinManager *manager : form->findChildren<TsSkinManager *>())
         manager->activate(form);
     return {};
