@@ -2,6 +2,8 @@
 
 #include "SkinFrame.h"
 #include "SkinnedControl.h"
+#include "TsImage.h"
+#include "TsLabel.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +67,26 @@ void TsSkinManager::activate(QWidget *form)
     }
 }
 
+namespace {
+
+bool isGraphicControl(const QObject *object)
+{
+    return qobject_cast<const TsLabel *>(object) || qobject_cast<const TsImage *>(object);
+}
+
+// Labels and pictures are painted on their parent, under every control with a window
+// of its own, whatever their order in the design; among themselves the order stays.
+void stackGraphicControlsBelow(QWidget *parent)
+{
+    const QObjectList children = parent->children();  // a copy: lower() reorders the list
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (isGraphicControl(*it))
+            static_cast<QWidget *>(*it)->lower();
+    }
+}
+
+} // namespace
+
 void TsSkinManager::apply(QWidget *form) const
 {
     const auto skinOne = [this](QWidget *widget) {
@@ -72,6 +94,7 @@ void TsSkinManager::apply(QWidget *form) const
             control->setSkin(m_skin);
             widget->update();
         }
+        stackGraphicControlsBelow(widget);
     };
     skinOne(form);
     for (QWidget *widget : form->findChildren<QWidget *>())

@@ -1,5 +1,7 @@
 #include "SkinFrame.h"
+#include "TsButton.h"
 #include "TsGroupBox.h"
+#include "TsImage.h"
 #include "TsLabel.h"
 #include "TsPanel.h"
 #include "TsSkinManager.h"
@@ -130,6 +132,27 @@ private slots:
         QVERIFY(form.manager->skinFile().isEmpty());
         QCOMPARE(*form.manager->skin(), SkinValues::internal());
         QCOMPARE(pixels::at(pixels::grab(form.panel), 5, 5), QRgb(0xF6F6F6));
+    }
+
+    void labelsAndPicturesLieUnderTheOtherControls()
+    {
+        QWidget *form = new QWidget;
+        form->resize(200, 100);
+        auto *button = new TsButton(form);
+        button->setGeometry(10, 10, 100, 40);
+        auto *label = new TsLabel(form);
+        label->setGeometry(20, 20, 100, 40);
+        auto *picture = new TsImage(form);
+        picture->setGeometry(30, 30, 100, 40);
+        auto *panel = new TsPanel(form);
+        panel->setGeometry(40, 40, 100, 40);
+        auto *manager = new TsSkinManager(form);
+        manager->activate(form);
+        const std::unique_ptr<QWidget> window(form->window());
+
+        QCOMPARE(form->childAt(35, 35), button);   // button over label and picture
+        QCOMPARE(form->childAt(115, 35), picture);  // the later picture over the earlier label
+        QCOMPARE(form->childAt(45, 45), panel);
     }
 
     void formIsWrappedInTheFrameOnce()
