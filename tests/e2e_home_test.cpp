@@ -10,6 +10,8 @@
 namespace e2e {
 namespace {
 
+using e2e::PrintTo; // rows of the tables below print as their names
+
 // How the test sets the speed list before it clicks the task button.
 enum class Speed {
     AsStarted,        // "Максимальная", untouched

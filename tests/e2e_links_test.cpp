@@ -12,6 +12,8 @@
 namespace e2e {
 namespace {
 
+using e2e::PrintTo; // rows of the tables below print as their names
+
 struct LinkCase {
     const char *name;
     const char *control;

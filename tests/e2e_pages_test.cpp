@@ -12,6 +12,8 @@
 namespace e2e {
 namespace {
 
+using e2e::PrintTo; // rows of the tables below print as their names
+
 struct PageProbe {
     int tab;
     const char *control; // a link that only this page has at that place

@@ -17,6 +17,8 @@
 namespace e2e {
 namespace {
 
+using e2e::PrintTo; // rows of the tables below print as their names
+
 // What a click on "Лайки" leads to in the row's surroundings.
 enum class Task { Runs, GoesToOpener, Nothing };
 

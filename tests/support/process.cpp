@@ -181,6 +181,15 @@ void Child::stop()
     pid_ = -1;
 }
 
+void Child::terminate(std::chrono::milliseconds grace)
+{
+    if (pid_ > 0 && !status_) {
+        kill(pid_, SIGTERM);
+        status_ = waitWithin(pid_, grace);
+    }
+    stop();
+}
+
 Finished run(const std::vector<std::string> &argv, const Environment &env, std::chrono::milliseconds timeout)
 {
     int outPipe[2], errPipe[2];

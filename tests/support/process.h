@@ -43,6 +43,9 @@ public:
     std::optional<int> waitExit(std::chrono::milliseconds timeout);
     // SIGKILL to its process group, then reaped.
     void stop();
+    // SIGTERM first, so that it can clean up after itself (an X server its socket and
+    // lock file); SIGKILL if it has not ended within `grace`.
+    void terminate(std::chrono::milliseconds grace = 3s);
 
 private:
     pid_t pid_ = -1;

@@ -88,6 +88,11 @@ Xvfb::Xvfb(const std::filesystem::path &log)
     display_ = ":" + number.substr(0, number.find('\n'));
 }
 
+Xvfb::~Xvfb()
+{
+    server_.terminate();
+}
+
 std::string XTools::tool(const std::vector<std::string> &argv, std::chrono::milliseconds timeout) const
 {
     const Finished done = run(argv, toolEnvironment(display_), timeout);

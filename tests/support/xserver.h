@@ -41,6 +41,9 @@ public:
     static constexpr int kHeight = 768;
 
     explicit Xvfb(const std::filesystem::path &log);
+    ~Xvfb();
+    Xvfb(const Xvfb &) = delete;
+    Xvfb &operator=(const Xvfb &) = delete;
     const std::string &display() const { return display_; }
     pid_t pid() const { return server_.pid(); }
 
