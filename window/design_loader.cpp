@@ -113,13 +113,15 @@ QString loadDesign(QWidget *form, const QString &resource)
 
     // QUiLoader scans every library path for Designer plugins when it is constructed,
     // which drags in QtQuick; our classes are all created above, so let it find none.
+    // Nor does the design need any other plugin: its only picture, the window icon, is a
+    // PNG, which Qt reads itself, whereas an icon read by file name with plugins in reach
+    // first loads the GIF, ICO and JPEG ones to ask them whether they read it.
     const QStringList libraryPaths = QCoreApplication::libraryPaths();
     QCoreApplication::setLibraryPaths({});
     DesignLoader loader(form);
-    QCoreApplication::setLibraryPaths(libraryPaths);
     loader.setTranslationEnabled(false);
-
     QWidget *root = loader.load(&file);
+    QCoreApplication::setLibraryPaths(libraryPaths);
     if (root != form)
         return loader.errorString().isEmpty() ? QStringLiteral("the design's root is not the form")
                                               : loader.errorString();
