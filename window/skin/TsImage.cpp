@@ -1,5 +1,7 @@
 #include "TsImage.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -27,6 +29,21 @@ void TsImage::setCentered(bool centered)
     update();
 }
 
+namespace {
+
+// Read as PNG outright: left to guess, Qt loads and asks every image plug-in first.
+QPixmap readPng(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
+
 void TsImage::load()
 {
     m_loaded = true;
@@ -36,11 +53,14 @@ void TsImage::load()
         return;
     const QString base = QStringLiteral(":/art/") + m_picture;
     // Every picture has a sharper twin at twice the pixels for scaled screens.
-    if (m_loadedRatio > 1.0 && m_pixmap.load(base + QStringLiteral("@2x.png"))) {
-        m_pixmap.setDevicePixelRatio(2.0);
-        return;
+    if (m_loadedRatio > 1.0) {
+        m_pixmap = readPng(base + QStringLiteral("@2x.png"));
+        if (!m_pixmap.isNull()) {
+            m_pixmap.setDevicePixelRatio(2.0);
+            return;
+        }
     }
-    m_pixmap.load(base + QStringLiteral(".png"));
+    m_pixmap = readPng(base + QStringLiteral(".png"));
 }
 
 void TsImage::paintEvent(QPaintEvent *)

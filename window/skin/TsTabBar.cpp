@@ -1,5 +1,6 @@
 #include "TsTabBar.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyle>
@@ -25,8 +26,19 @@ TsTabBar::TsTabBar(QWidget *parent) : QTabBar(parent)
 
 QSize TsTabBar::tabSizeHint(int index) const
 {
+    const QString text = tabText(index);
     const QFontMetrics metrics = fontMetrics();
-    return {metrics.horizontalAdvance(tabText(index)) + 2 * kTextPadding, metrics.height() + kVerticalPadding};
+    auto width = m_textWidths.constFind(text);
+    if (width == m_textWidths.cend())
+        width = m_textWidths.insert(text, metrics.horizontalAdvance(text));
+    return {*width + 2 * kTextPadding, metrics.height() + kVerticalPadding};
+}
+
+void TsTabBar::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_textWidths.clear();
+    QTabBar::changeEvent(event);
 }
 
 QSize TsTabBar::minimumTabSizeHint(int index) const

@@ -2,6 +2,7 @@
 
 #include "SkinnedControl.h"
 
+#include <QHash>
 #include <QTabBar>
 
 // The tabs of a page control: the skin's tab gradient, silver outlines, and the
@@ -17,7 +18,11 @@ protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void paintTab(QPainter &painter, int index) const;
+
+    // QTabBar asks for every tab's size dozens of times while it lays them out.
+    mutable QHash<QString, int> m_textWidths;
 };
