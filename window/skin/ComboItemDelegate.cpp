@@ -4,7 +4,8 @@
 
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 constexpr int kTextLeft = 3;
 

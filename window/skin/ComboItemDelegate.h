@@ -12,7 +12,8 @@ class ComboItemDelegate : public QStyledItemDelegate
 public:
     ComboItemDelegate(const SkinnedControl &owner, QObject *parent);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
 
 private:
     const SkinnedControl &m_owner;

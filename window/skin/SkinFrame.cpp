@@ -10,7 +10,8 @@
 #include <QScreen>
 #include <QWindow>
 
-namespace {
+namespace
+{
 
 constexpr int kIconSize = 16;
 constexpr int kCaptionGap = 6;

@@ -3,7 +3,8 @@
 #include <array>
 #include <variant>
 
-namespace {
+namespace
+{
 
 // "MetroUI (internal)": the flat white skin the window is designed for.
 constexpr SkinValues kMetroUi{
@@ -33,8 +34,7 @@ constexpr SkinValues kMetroUi{
 
 using Field = std::variant<QRgb SkinValues::*, int SkinValues::*>;
 
-struct Key
-{
+struct Key {
     const char *name;
     Field field;
 };

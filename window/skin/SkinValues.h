@@ -38,8 +38,7 @@
 //   edit.text
 //   combobox              drop-down lists
 //   combobox.text
-struct SkinValues
-{
+struct SkinValues {
     QRgb background;
     QRgb text;
     QRgb border;

@@ -2,7 +2,8 @@
 
 #include <QFontMetrics>
 
-namespace skintext {
+namespace skintext
+{
 
 QStringList splitLines(const QString &text)
 {
@@ -21,7 +22,8 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-namespace {
+namespace
+{
 
 int widthWithoutTrailingBlanks(const QFontMetrics &metrics, const QString &text)
 {
@@ -46,7 +48,8 @@ QStringList wrapWords(const QFontMetrics &metrics, const QString &line, int widt
         while (wordEnd < line.size() && line.at(wordEnd) != u' ')
             ++wordEnd;
         const QString candidate = current + line.mid(i, wordEnd - i);
-        if (!current.isEmpty() && wordEnd > wordStart && widthWithoutTrailingBlanks(metrics, candidate) > width) {
+        if (!current.isEmpty() && wordEnd > wordStart &&
+            widthWithoutTrailingBlanks(metrics, candidate) > width) {
             pieces << current;
             current = line.mid(wordStart, wordEnd - wordStart);
         } else {

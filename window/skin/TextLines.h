@@ -4,7 +4,8 @@
 
 class QFontMetrics;
 
-namespace skintext {
+namespace skintext
+{
 
 // The stored texts break lines with CR LF; a lone CR or LF breaks too, as the
 // original text drawing treats it. Blanks at the ends of lines are kept.

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 constexpr QSize kSize(34, 24);
 constexpr int kGlyph = 10;
@@ -59,6 +60,7 @@ void TitleButton::paintEvent(QPaintEvent *)
         painter.drawLine(glyph.topLeft(), glyph.bottomRight());
         painter.drawLine(glyph.topRight(), glyph.bottomLeft());
     } else {
-        painter.drawLine(QPointF(glyph.left(), glyph.center().y()), QPointF(glyph.right(), glyph.center().y()));
+        painter.drawLine(QPointF(glyph.left(), glyph.center().y()),
+                         QPointF(glyph.right(), glyph.center().y()));
     }
 }

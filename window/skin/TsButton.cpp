@@ -6,7 +6,8 @@
 #include <QStyleOptionFocusRect>
 #include <QTimerEvent>
 
-namespace {
+namespace
+{
 
 constexpr int kFadeStepMs = 20;
 

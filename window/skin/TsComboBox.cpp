@@ -8,7 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-namespace {
+namespace
+{
 
 constexpr int kTextLeft = 4;
 constexpr int kTextTop = 3;

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 // Room left clear either side of the caption.
 constexpr int kCaptionGap = 2;

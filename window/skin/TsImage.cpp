@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 TsImage::TsImage(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -29,7 +31,8 @@ void TsImage::setCentered(bool centered)
     update();
 }
 
-namespace {
+namespace
+{
 
 // Read as PNG outright: left to guess, Qt loads and asks every image plug-in first.
 QPixmap readPng(const QString &path)

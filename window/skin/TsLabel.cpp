@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 TsLabel::TsLabel(QWidget *parent) : QLabel(parent)
 {
     // The stored design gives the alignment only where it is not left and top.

@@ -5,7 +5,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 
-namespace {
+namespace
+{
 
 constexpr int kTextMargin = 2;
 
@@ -91,9 +92,7 @@ bool TsMemo::event(QEvent *event)
         // By now the design has set the shadow; the frame's width follows it.
         fitFrameToShadow();
         break;
-    case QEvent::Paint:
-        paintFrame();
-        return true;
+    case QEvent::Paint: paintFrame(); return true;
     default: break;
     }
     return QPlainTextEdit::event(event);

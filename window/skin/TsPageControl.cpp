@@ -8,7 +8,6 @@ TsPageControl::TsPageControl(QWidget *parent) : QTabWidget(parent), m_bar(new Ts
 {
     setTabBar(m_bar);
     setTabPosition(QTabWidget::North);
-    setDocumentMode(false);
 }
 
 QRect TsPageControl::pageArea() const

@@ -9,7 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 
 // A skin file is a page of key = value lines; anything this big is not one.
 constexpr qint64 kMaxSkinFileSize = 64 * 1024;
@@ -67,7 +68,8 @@ void TsSkinManager::activate(QWidget *form)
     }
 }
 
-namespace {
+namespace
+{
 
 bool isGraphicControl(const QObject *object)
 {
@@ -78,7 +80,7 @@ bool isGraphicControl(const QObject *object)
 // of its own, whatever their order in the design; among themselves the order stays.
 void stackGraphicControlsBelow(QWidget *parent)
 {
-    const QObjectList children = parent->children();  // a copy: lower() reorders the list
+    const QObjectList children = parent->children(); // a copy: lower() reorders the list
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         if (isGraphicControl(*it))
             static_cast<QWidget *>(*it)->lower();

@@ -6,7 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-namespace {
+namespace
+{
 
 constexpr int kTextPadding = 8;
 constexpr int kVerticalPadding = 8;
@@ -80,7 +81,8 @@ void TsTabBar::paintTab(QPainter &painter, int index) const
         painter.drawLine(box.topLeft(), box.bottomLeft());
     // The selected tab opens onto the page; the others stand on its top line.
     painter.setPen(QColor::fromRgb(selected ? s.background : s.border));
-    painter.drawLine(box.bottomLeft() + QPoint(selected ? 1 : 0, 0), box.bottomRight() - QPoint(selected ? 1 : 0, 0));
+    painter.drawLine(box.bottomLeft() + QPoint(selected ? 1 : 0, 0),
+                     box.bottomRight() - QPoint(selected ? 1 : 0, 0));
 
     painter.setPen(QColor::fromRgb(s.text));
     painter.drawText(box, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, tabText(index));

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-namespace pixels {
+namespace pixels
+{
 
 Backdrop::Backdrop(QColor colour, QSize size) : m_colour(colour)
 {
@@ -40,7 +41,8 @@ QRect inkWhere(const QImage &image, const std::function<bool(QRgb)> &match, QRec
 
 QRect ink(const QImage &image, QRgb background, QRect area)
 {
-    return inkWhere(image, [background](QRgb rgb) { return rgb != (background & 0xFFFFFF); }, area);
+    return inkWhere(
+        image, [background](QRgb rgb) { return rgb != (background & 0xFFFFFF); }, area);
 }
 
 QList<QPair<int, int>> inkBands(const QImage &image, QRgb background, QRect area)

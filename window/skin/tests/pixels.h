@@ -8,7 +8,8 @@
 #include <functional>
 
 // Helpers for tests that look at what a control really painted.
-namespace pixels {
+namespace pixels
+{
 
 // A plain coloured parent, so that what a control leaves unpainted shows.
 class Backdrop : public QWidget

@@ -24,8 +24,7 @@ class ControlsTest : public QObject
     // Text pixels: black blended into the green backdrop.
     static bool isText(QRgb rgb) { return qRed(rgb) < 0x40 && qBlue(rgb) < 0x40 && qGreen(rgb) < 0xF0; }
 
-    struct LabelShot
-    {
+    struct LabelShot {
         QImage image;
         QList<QPair<int, int>> bands;
     };
@@ -62,7 +61,8 @@ private slots:
         QCOMPARE(shot.bands.size(), 2);
         // The last line starts where its place in the block says, not a wrapped line lower.
         const int lastLineTop = 10 + (lines - 1) * lineHeight;
-        QVERIFY2(shot.bands.last().first >= lastLineTop && shot.bands.last().first < lastLineTop + lineHeight / 2,
+        QVERIFY2(shot.bands.last().first >= lastLineTop &&
+                     shot.bands.last().first < lastLineTop + lineHeight / 2,
                  qPrintable(QString::number(shot.bands.last().first)));
     }
 
@@ -72,10 +72,13 @@ private slots:
         QCOMPARE(shot.bands.size(), 2);
         const auto lineLeft = [&](int band) {
             const auto [top, bottom] = shot.bands.at(band);
-            return pixels::ink(shot.image, kBackdrop, QRect(0, top, shot.image.width(), bottom - top + 1)).left();
+            return pixels::ink(shot.image, kBackdrop, QRect(0, top, shot.image.width(), bottom - top + 1))
+                .left();
         };
         const QFontMetrics metrics(serif(15));
-        const int shift = (metrics.horizontalAdvance(QStringLiteral("Abc    ")) - metrics.horizontalAdvance(QStringLiteral("Abc"))) / 2;
+        const int shift = (metrics.horizontalAdvance(QStringLiteral("Abc    ")) -
+                           metrics.horizontalAdvance(QStringLiteral("Abc"))) /
+                          2;
         QVERIFY(shift >= 4);
         QVERIFY2(qAbs(lineLeft(1) - lineLeft(0) - shift) <= 1,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(lineLeft(0)).arg(lineLeft(1)).arg(shift)));
@@ -97,7 +100,8 @@ private slots:
         const QRect text = pixels::ink(shot.image, kBackdrop);
         QVERIFY(!text.isNull());
         QVERIFY(!pixels::inkWhere(shot.image, [](QRgb rgb) { return rgb == 0x000000; }).isNull());
-        QVERIFY(pixels::ink(shot.image, kBackdrop, QRect(10, text.bottom() + 1, 60, 29 - text.bottom())).isNull());
+        QVERIFY(pixels::ink(shot.image, kBackdrop, QRect(10, text.bottom() + 1, 60, 29 - text.bottom()))
+                    .isNull());
     }
 
     void labelClickAnywhere_data()
@@ -162,7 +166,8 @@ private slots:
 
     void panelWrapsAtWordsAndCentresTheBlock()
     {
-        const QString text = QStringLiteral("Возможность работать и играть во время работы программы\r\nСкорость");
+        const QString text =
+            QStringLiteral("Возможность работать и играть во время работы программы\r\nСкорость");
         const auto paint = [&](int height, QStringList *lines) {
             pixels::Backdrop backdrop(QColor::fromRgb(kBackdrop), QSize(200, height + 20));
             TsPanel panel(&backdrop);
@@ -186,7 +191,8 @@ private slots:
         QCOMPARE(bands.size(), lines.size());
         // Left-aligned: every line starts at the inset, not centred.
         for (const auto &[top, bottom] : bands) {
-            const int left = pixels::ink(shot, 0xF6F6F6, QRect(inner.left(), top, inner.width(), bottom - top + 1)).left();
+            const int left =
+                pixels::ink(shot, 0xF6F6F6, QRect(inner.left(), top, inner.width(), bottom - top + 1)).left();
             QVERIFY2(left >= inner.left() && left <= inner.left() + 2, qPrintable(QString::number(left)));
         }
         // Centred top to bottom: 20 pixels more height move the block 10 down.

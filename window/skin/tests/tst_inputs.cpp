@@ -15,7 +15,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-namespace {
+namespace
+{
 
 // Counts the timer ticks a widget receives.
 class TickCounter : public QObject
@@ -41,7 +42,8 @@ private:
 
 bool near(QRgb actual, QRgb expected, int tolerance = 3)
 {
-    return qAbs(qRed(actual) - qRed(expected)) <= tolerance && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance &&
+    return qAbs(qRed(actual) - qRed(expected)) <= tolerance &&
+           qAbs(qGreen(actual) - qGreen(expected)) <= tolerance &&
            qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
 }
 
@@ -108,14 +110,17 @@ private slots:
 
         const QImage shot = pixels::grab(&button);
         QCOMPARE(pixels::at(shot, 60, 0), QRgb(0xC0C0C0));
-        QVERIFY2(near(pixels::at(shot, 60, 1), top), qPrintable(QString::number(pixels::at(shot, 60, 1), 16)));
-        QVERIFY2(near(pixels::at(shot, 60, 39), bottom), qPrintable(QString::number(pixels::at(shot, 60, 39), 16)));
+        QVERIFY2(near(pixels::at(shot, 60, 1), top),
+                 qPrintable(QString::number(pixels::at(shot, 60, 1), 16)));
+        QVERIFY2(near(pixels::at(shot, 60, 39), bottom),
+                 qPrintable(QString::number(pixels::at(shot, 60, 39), 16)));
     }
 
     void comboBoxReportsOnlyTheUsersChoice()
     {
         TsComboBox combo;
-        combo.addItems({QStringLiteral("Минимальная"), QStringLiteral("Максимальная"), QStringLiteral("PRO")});
+        combo.addItems(
+            {QStringLiteral("Минимальная"), QStringLiteral("Максимальная"), QStringLiteral("PRO")});
         combo.setCurrentIndex(1);
         combo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&combo));
@@ -154,7 +159,7 @@ private slots:
         const auto isSelection = [](QRgb rgb) { return rgb == 0x00A9DA; };
         const auto isWhite = [](QRgb rgb) { return rgb == 0xFFFFFF; };
         QVERIFY(!pixels::inkWhere(list, isSelection, highlighted).isNull());
-        QVERIFY(!pixels::inkWhere(list, isWhite, highlighted).isNull());  // its text
+        QVERIFY(!pixels::inkWhere(list, isWhite, highlighted).isNull()); // its text
         QVERIFY(pixels::inkWhere(list, isSelection, plain).isNull());
         QCOMPARE(pixels::at(list, plain.left() + 1, plain.top() + 1), QRgb(0xFFFFFF));
         combo.hidePopup();
@@ -181,7 +186,8 @@ private slots:
     void memoRefusesEveryEdit_data()
     {
         QTest::addColumn<std::function<void(TsMemo *)>>("edit");
-        QTest::addRow("typing") << std::function([](TsMemo *m) { QTest::keyClicks(m, QStringLiteral("xyz")); });
+        QTest::addRow("typing") << std::function(
+            [](TsMemo *m) { QTest::keyClicks(m, QStringLiteral("xyz")); });
         QTest::addRow("return") << std::function([](TsMemo *m) { QTest::keyClick(m, Qt::Key_Return); });
         QTest::addRow("backspace") << std::function([](TsMemo *m) {
             QTest::keyClick(m, Qt::Key_End);
@@ -224,7 +230,7 @@ private slots:
         QFETCH(std::function<void(TsMemo *)>, edit);
         const QString text = QStringLiteral("kavorin.programs\r\nвторая строка");
         TsMemo memo;
-        memo.setProperty("readOnly", true);  // as the design sets it
+        memo.setProperty("readOnly", true); // as the design sets it
         memo.setProperty("text", text);
         memo.resize(169, 60);
         memo.show();
@@ -267,7 +273,8 @@ private slots:
     {
         TsMemo memo;
         memo.setFont(serif(13));
-        memo.setPlainText(QStringLiteral("Бесплатная версия программ распространяется бесплатно! Любые попытки"));
+        memo.setPlainText(
+            QStringLiteral("Бесплатная версия программ распространяется бесплатно! Любые попытки"));
         memo.resize(120, 80);
         memo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&memo));
@@ -305,7 +312,8 @@ private slots:
         const auto bands = pixels::inkBands(shot, 0xFFFFFF, inside);
         QCOMPARE(bands.size(), 2);
         for (const auto &[top, bottom] : bands) {
-            const QRect line = pixels::ink(shot, 0xFFFFFF, QRect(inside.left(), top, inside.width(), bottom - top + 1));
+            const QRect line =
+                pixels::ink(shot, 0xFFFFFF, QRect(inside.left(), top, inside.width(), bottom - top + 1));
             QVERIFY2(qAbs(line.center().x() - memo.rect().center().x()) <= 3,
                      qPrintable(QStringLiteral("line %1..%2").arg(line.left()).arg(line.right())));
         }

@@ -33,7 +33,9 @@ class PageControlTest : public QObject
     {
         const QImage shot = pixels::grab(control.tabBar());
         const QRect tab = control.tabBar()->tabRect(index).adjusted(2, 3, -2, -2);
-        return pixels::inkWhere(shot, [](QRgb rgb) { return qGray(rgb) < 0x80; }, tab).width();
+        return pixels::inkWhere(
+                   shot, [](QRgb rgb) { return qGray(rgb) < 0x80; }, tab)
+            .width();
     }
 
 private slots:

@@ -64,18 +64,22 @@ private slots:
         QTest::addRow("key twice") << completeFile() + QStringLiteral("text = #000000\n");
         QTest::addRow("unknown key") << completeFile() + QStringLiteral("glow = #000000\n");
         QTest::addRow("line without =") << completeFile() + QStringLiteral("border\n");
-        QTest::addRow("colour without #") << withLine(QStringLiteral("text"), QStringLiteral("text = 000000"));
-        QTest::addRow("colour too short") << withLine(QStringLiteral("text"), QStringLiteral("text = #00000"));
+        QTest::addRow("colour without #")
+            << withLine(QStringLiteral("text"), QStringLiteral("text = 000000"));
+        QTest::addRow("colour too short")
+            << withLine(QStringLiteral("text"), QStringLiteral("text = #00000"));
         QTest::addRow("colour not hex") << withLine(QStringLiteral("text"), QStringLiteral("text = #00000G"));
-        QTest::addRow("colour with sign") << withLine(QStringLiteral("text"), QStringLiteral("text = #+00000"));
+        QTest::addRow("colour with sign")
+            << withLine(QStringLiteral("text"), QStringLiteral("text = #+00000"));
         QTest::addRow("colour by name") << withLine(QStringLiteral("text"), QStringLiteral("text = black"));
         QTest::addRow("size negative")
             << withLine(QStringLiteral("title.height"), QStringLiteral("title.height = -30"));
         QTest::addRow("size not a number")
             << withLine(QStringLiteral("title.height"), QStringLiteral("title.height = 30px"));
-        QTest::addRow("size absurd")
-            << withLine(QStringLiteral("frame.width"), QStringLiteral("frame.width = 100000"));
-        QTest::addRow("size empty") << withLine(QStringLiteral("frame.width"), QStringLiteral("frame.width ="));
+        QTest::addRow("size absurd") << withLine(QStringLiteral("frame.width"),
+                                                 QStringLiteral("frame.width = 100000"));
+        QTest::addRow("size empty") << withLine(QStringLiteral("frame.width"),
+                                                QStringLiteral("frame.width ="));
     }
 
     void malformedFileIsNoSkin()
@@ -92,7 +96,8 @@ private slots:
         QTest::addRow("CR LF is one break")
             << QStringLiteral("a\r\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
         QTest::addRow("lone LF and CR break too")
-            << QStringLiteral("a\nb\rc") << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+            << QStringLiteral("a\nb\rc")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
         QTest::addRow("trailing blanks kept")
             << QStringLiteral("a  \r\n b ") << QStringList{QStringLiteral("a  "), QStringLiteral(" b ")};
         QTest::addRow("closing break leaves an empty line")
@@ -115,9 +120,8 @@ private slots:
         QTest::addColumn<QStringList>("pieces");
         QTest::addRow("fits") << QStringLiteral("aa bb") << QStringLiteral("aa bb")
                               << QStringList{QStringLiteral("aa bb")};
-        QTest::addRow("breaks at the blank")
-            << QStringLiteral("aa bb cc") << QStringLiteral("aa bb")
-            << QStringList{QStringLiteral("aa bb"), QStringLiteral("cc")};
+        QTest::addRow("breaks at the blank") << QStringLiteral("aa bb cc") << QStringLiteral("aa bb")
+                                             << QStringList{QStringLiteral("aa bb"), QStringLiteral("cc")};
         QTest::addRow("blanks at the break dropped")
             << QStringLiteral("aa   bb") << QStringLiteral("aa")
             << QStringList{QStringLiteral("aa"), QStringLiteral("bb")};
@@ -125,7 +129,8 @@ private slots:
             << QStringLiteral("a bbbbbbbb c") << QStringLiteral("a b")
             << QStringList{QStringLiteral("a"), QStringLiteral("bbbbbbbb"), QStringLiteral("c")};
         QTest::addRow("trailing blanks do not force a break")
-            << QStringLiteral("aa bb   ") << QStringLiteral("aa bb") << QStringList{QStringLiteral("aa bb   ")};
+            << QStringLiteral("aa bb   ") << QStringLiteral("aa bb")
+            << QStringList{QStringLiteral("aa bb   ")};
         QTest::addRow("empty line stays") << QString() << QStringLiteral("a") << QStringList{QString()};
     }
 

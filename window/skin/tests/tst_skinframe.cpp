@@ -95,11 +95,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(frame.get()));
         QImage shot = pixels::grab(frame.get());
         QCOMPARE(pixels::at(shot, 300, 2), QRgb(0x00A9DA));
-        QCOMPARE(pixels::at(shot, 2, 300), QRgb(0x00A9DA));      // left border
-        QCOMPARE(pixels::at(shot, 300, 572), QRgb(0x00A9DA));    // bottom border
-        QCOMPARE(pixels::at(shot, 12, 15), QRgb(0xFF0000));      // the icon
+        QCOMPARE(pixels::at(shot, 2, 300), QRgb(0x00A9DA));   // left border
+        QCOMPARE(pixels::at(shot, 300, 572), QRgb(0x00A9DA)); // bottom border
+        QCOMPARE(pixels::at(shot, 12, 15), QRgb(0xFF0000));   // the icon
         const QRect captionBox(30, 0, 300, 30);
-        const auto caption = pixels::inkWhere(shot, [](QRgb rgb) { return rgb == 0xFFFFFF; }, captionBox);
+        const auto caption = pixels::inkWhere(
+            shot, [](QRgb rgb) { return rgb == 0xFFFFFF; }, captionBox);
         QVERIFY(!caption.isNull());
 
         QWidget other;
@@ -109,8 +110,12 @@ private slots:
         QVERIFY(!frame->isActiveWindow());
         shot = pixels::grab(frame.get());
         QCOMPARE(pixels::at(shot, 300, 2), QRgb(0x77A1B2));
-        QVERIFY(!pixels::inkWhere(shot, [](QRgb rgb) { return rgb == 0xCBE0E9; }, captionBox).isNull());
-        QVERIFY(pixels::inkWhere(shot, [](QRgb rgb) { return rgb == 0xFFFFFF; }, captionBox).isNull());
+        QVERIFY(!pixels::inkWhere(
+                     shot, [](QRgb rgb) { return rgb == 0xCBE0E9; }, captionBox)
+                     .isNull());
+        QVERIFY(pixels::inkWhere(
+                    shot, [](QRgb rgb) { return rgb == 0xFFFFFF; }, captionBox)
+                    .isNull());
     }
 
     void centredOnTheScreenWhenShown()

@@ -45,8 +45,7 @@ class SkinManagerTest : public QObject
     }
 
     // A form as the design makes it: controls, and the manager as a hidden child.
-    struct Form
-    {
+    struct Form {
         std::unique_ptr<QWidget> window;
         QWidget *form;
         TsPanel *panel;
@@ -84,13 +83,14 @@ private slots:
         form.activate(skins.path());
 
         QCOMPARE(form.manager->source(), TsSkinManager::Source::Outside);
-        QCOMPARE(form.manager->skinFile(), QFileInfo(skins.filePath(kName + QStringLiteral(".skin"))).absoluteFilePath());
+        QCOMPARE(form.manager->skinFile(),
+                 QFileInfo(skins.filePath(kName + QStringLiteral(".skin"))).absoluteFilePath());
         QCOMPARE(form.manager->skin()->panelLow, QRgb(0x123456));
         QCOMPARE(form.nestedLabel->skin().panelLow, QRgb(0x123456));
         QCOMPARE(pixels::at(pixels::grab(form.panel), 5, 5), QRgb(0x123456));
         auto *frame = qobject_cast<SkinFrame *>(form.form->window());
         QVERIFY(frame);
-        QCOMPARE(pixels::at(pixels::grab(frame), 100, 3), QRgb(0x77A1B2));  // not active yet
+        QCOMPARE(pixels::at(pixels::grab(frame), 100, 3), QRgb(0x77A1B2)); // not active yet
         QCOMPARE(frame->skin().titleActive, QRgb(0x112233));
     }
 
@@ -104,10 +104,11 @@ private slots:
         QTest::addRow("empty skin folder") << QString() << QByteArray() << kName << true;
         QTest::addRow("only a skin of another name")
             << QStringLiteral("Other.skin") << skinFile(QStringLiteral("#123456")) << kName << true;
-        QTest::addRow("malformed skin") << kName + QStringLiteral(".skin")
-                                        << skinFile(QStringLiteral("#12345")) << kName << true;
+        QTest::addRow("malformed skin")
+            << kName + QStringLiteral(".skin") << skinFile(QStringLiteral("#12345")) << kName << true;
         QTest::addRow("folder, not file, of that name")
-            << kName + QStringLiteral(".skin/colours") << skinFile(QStringLiteral("#123456")) << kName << true;
+            << kName + QStringLiteral(".skin/colours") << skinFile(QStringLiteral("#123456")) << kName
+            << true;
         QTest::addRow("name reaching out of the folder")
             << QStringLiteral("../elsewhere/MetroUI (internal).skin") << skinFile(QStringLiteral("#123456"))
             << QStringLiteral("../elsewhere/MetroUI (internal)") << true;
@@ -151,7 +152,7 @@ private slots:
         const std::unique_ptr<QWidget> window(form->window());
 
         QCOMPARE(form->childAt(35, 35), button);   // button over label and picture
-        QCOMPARE(form->childAt(115, 35), picture);  // the later picture over the earlier label
+        QCOMPARE(form->childAt(115, 35), picture); // the later picture over the earlier label
         QCOMPARE(form->childAt(45, 45), panel);
     }
 
