@@ -41,7 +41,7 @@ TEST(Robustness, ThousandTaskClicksLeaveNoZombieAndNoDescriptor)
     const std::size_t descriptorsBefore = descriptorCount(launcher);
 
     rig.x().clickRepeatedly(button, 950, 15);
-    const std::vector<Record> runs = rig.waitForRecords(1000, 90s);
+    const std::vector<Record> runs = rig.waitForRecords(1000, 90s * kSlowdown);
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(rig.records().size(), 1000u);
     std::size_t wrong = 0;
@@ -69,7 +69,8 @@ TEST(Robustness, HungOpenerNeverFreezesWindow)
     ASSERT_EQ(rig.waitForRecords(1).size(), 1u) << rig.describe();
     // The opener is still running; the very next click must be handled at once.
     rig.click("sButton1");
-    ASSERT_EQ(rig.waitForRecords(2, 2s).size(), 2u) << "the click after a hung opener waited\n" << rig.describe();
+    ASSERT_EQ(rig.waitForRecords(2, 2s * kSlowdown).size(), 2u) << "the click after a hung opener waited\n"
+                                                                << rig.describe();
     rig.click("sButton5");
 
     const std::vector<Record> records = rig.settledRecords(3);
@@ -198,6 +199,11 @@ std::string joinLines(const std::vector<std::string> &lines)
 // renames or removes nothing; its helper processes are watched until they exec.
 TEST(Robustness, ConnectsOnlyToDisplayAndWritesNoFile)
 {
+    // Some containers forbid ptrace; then there is nothing to watch with.
+    const Finished probe = run({"strace", "-f", "-qq", "-o", "/dev/null", "true"}, {{"PATH", "/usr/bin:/bin"}});
+    if (!probe.ok())
+        GTEST_SKIP() << "strace cannot trace here: " << probe.err;
+
     LauncherRig rig;
     const fs::path log = rig.root / "strace.log";
     rig.wrapper = {"strace", "-f", "-qq", "-s", "256", "-o", log.string(), "-e",

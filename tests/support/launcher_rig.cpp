@@ -213,7 +213,7 @@ void LauncherRig::start()
 
     // The server is ours alone: the first window that shows is the launcher's.
     std::vector<std::string> shown;
-    pollUntil(30s, [&] {
+    pollUntil(30s * kSlowdown, [&] {
         shown = x_->viewableTopLevels();
         return !shown.empty() || !launcher_.running();
     });
@@ -284,7 +284,7 @@ void LauncherRig::chooseByMouse(const std::string &list, int entry)
     const std::vector<std::string> before = windowsOnScreen();
     click(list);
     std::string popup;
-    pollUntil(5s, [&] {
+    pollUntil(5s * kSlowdown, [&] {
         for (const std::string &id : windowsOnScreen())
             if (std::find(before.begin(), before.end(), id) == before.end())
                 popup = id;
@@ -294,7 +294,7 @@ void LauncherRig::chooseByMouse(const std::string &list, int entry)
         throw std::runtime_error("clicking " + list + " opened no popup");
     const Rect at = x_->windowRect(popup);
     x_->click(Point{at.x, at.y} + map_.entries.at(list).at(static_cast<std::size_t>(entry)));
-    if (!pollUntil(5s, [&] { return windowsOnScreen().size() == before.size(); }))
+    if (!pollUntil(5s * kSlowdown, [&] { return windowsOnScreen().size() == before.size(); }))
         throw std::runtime_error("the popup of " + list + " stayed open");
 }
 
@@ -340,7 +340,7 @@ std::optional<int> LauncherRig::closeByButton()
     if (button == map_.frame.end())
         throw std::runtime_error("the window frame has no closeButton");
     x_->click(Point{windowRect_.x, windowRect_.y} + button->second.centre());
-    return launcher_.waitExit(10s);
+    return launcher_.waitExit(10s * kSlowdown);
 }
 
 std::string LauncherRig::describe() const

@@ -95,7 +95,7 @@ public:
 
     std::vector<Record> records() const;
     // Waits (at most `timeout`) until `count` records are there, and returns them all.
-    std::vector<Record> waitForRecords(std::size_t count, std::chrono::milliseconds timeout = 15s) const;
+    std::vector<Record> waitForRecords(std::size_t count, std::chrono::milliseconds timeout = 15s * kSlowdown) const;
     // Waits for `count` records, then a moment longer so that an extra one would show.
     std::vector<Record> settledRecords(std::size_t count) const;
 

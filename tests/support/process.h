@@ -17,6 +17,9 @@ namespace e2e {
 using namespace std::chrono_literals;
 using Environment = std::map<std::string, std::string>;
 
+// How much longer than usual to wait for the launcher (a sanitizer build is slower).
+inline constexpr int kSlowdown = E2E_SLOWDOWN;
+
 struct SpawnSpec {
     std::vector<std::string> argv; // argv[0]: an absolute path, or a name looked up on our PATH
     Environment env;               // the whole environment; nothing of ours leaks through
