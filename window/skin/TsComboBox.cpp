@@ -1,10 +1,10 @@
 #include "TsComboBox.h"
 
 #include "ComboItemDelegate.h"
+#include "DropDownStyle.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
@@ -26,25 +26,14 @@ void TsComboBox::showPopup()
 {
     // The popup is built only when the list first opens: most lists never do.
     if (!m_popupSkinned) {
+        auto *style = new DropDownStyle;
+        style->setParent(this);
+        setStyle(style);
         view()->setItemDelegate(new ComboItemDelegate(*this, this));
         m_popupSkinned = true;
         skinPopup();
     }
     QComboBox::showPopup();
-    dropBelow();
-}
-
-void TsComboBox::dropBelow()
-{
-    // Some styles lay the open list over the box, the current entry on the text;
-    // a drop-down list opens below its box, or above it where the screen ends.
-    QWidget *popup = view()->window();
-    if (popup == window() || !popup->isVisible())
-        return;
-    QRect place(mapToGlobal(QPoint(0, height())), popup->size());
-    if (const QScreen *where = screen(); where && place.bottom() > where->availableGeometry().bottom())
-        place.moveBottom(mapToGlobal(QPoint(0, 0)).y() - 1);
-    popup->move(place.topLeft());
 }
 
 void TsComboBox::skinChanged()

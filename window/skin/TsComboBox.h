@@ -20,7 +20,6 @@ protected:
 
 private:
     void skinPopup();
-    void dropBelow();
 
     bool m_popupSkinned = false;
 };

@@ -152,7 +152,8 @@ private slots:
         auto *view = combo.findChild<QAbstractItemView *>();
         QVERIFY(view);
         QTRY_VERIFY(view->isVisible());
-        QCOMPARE(view->window()->geometry().top(), combo.mapToGlobal(QPoint(0, combo.height())).y());
+        // Below the box: at most its bottom line is covered, never its text.
+        QVERIFY(view->window()->geometry().top() >= combo.mapToGlobal(QPoint(0, combo.height() - 1)).y());
         const QImage list = pixels::grab(view->viewport());
         const QRect highlighted = view->visualRect(view->model()->index(1, 0));
         const QRect plain = view->visualRect(view->model()->index(0, 0));
