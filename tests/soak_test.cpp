@@ -231,12 +231,16 @@ private:
             return;
         }
         const QRect item = view->visualRect(view->model()->index(entry, 0));
-        // The pointer travels to the entry before it clicks, as a hand does; a popup
-        // ignores a release right where it opened.
-        QMouseEvent move(QEvent::MouseMove, QPointF(item.center()), view->viewport()->mapToGlobal(QPointF(item.center())),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &move);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+        // The pointer travels over the list to the entry before it clicks, as a hand does:
+        // a popup takes a release that comes at once and next to where it opened for the
+        // end of the opening click, and ignores it.
+        QWidget *viewport = view->viewport();
+        for (const QPoint at : {QPoint(0, 0), QPoint(viewport->width() - 1, viewport->height() - 1), item.center()}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, item.center());
         event_ += ", entry " + std::to_string(entry);
         if (view->isVisible()) {
             event_ += ": the popup stayed open";
