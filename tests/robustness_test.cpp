@@ -49,9 +49,9 @@ TEST(Robustness, ThousandTaskClicksLeaveNoZombieAndNoDescriptor)
         wrong += !ran(run, "Zumtrix_like_KAVORIN.exe", rig);
     EXPECT_EQ(wrong, 0u);
 
-    EXPECT_TRUE(zombiesOf(launcher).empty());
+    EXPECT_EQ(zombiesOf(launcher).size(), 0u) << "zombies left under the launcher";
     // Not even a live one: the short-lived middle process is the only child it ever has.
-    EXPECT_TRUE(childrenOf(launcher).empty());
+    EXPECT_EQ(childrenOf(launcher).size(), 0u) << "children left under the launcher";
     EXPECT_LE(descriptorCount(launcher), descriptorsBefore)
         << "descriptors after 50 clicks: " << descriptorsBefore;
     EXPECT_TRUE(rig.running());
