@@ -12,6 +12,8 @@
 //   frame <name> <x> <y> <w> <h>              named parts of the window frame, from the
 //                                             window's top-left corner
 //   form <x> <y> <w> <h>                      the form within the window
+//   missing <name> <count>                    characters of the control's texts that its
+//                                             font draws as the box of a missing glyph
 
 #include "Unit2.h"
 #include "art/art_resources.h"
@@ -22,6 +24,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextStream>
@@ -82,6 +86,36 @@ QPoint clickPoint(const QWidget *window, const QWidget *control)
     return best;
 }
 
+// Laid out as the control paints it, line by line; glyph 0 is the font's "missing" box.
+int missingGlyphs(const QString &text, const QFont &font)
+{
+    int missing = 0;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line.remove(QLatin1Char('\r'));
+        if (line.trimmed().isEmpty())
+            continue;
+        QTextLayout layout(line, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun &run : layout.glyphRuns())
+            missing += int(run.glyphIndexes().count(0));
+    }
+    return missing;
+}
+
+// Every text a control shows: caption, title, or a list's entries.
+QString textsOf(const QWidget *control)
+{
+    QStringList texts;
+    for (const char *property : {"text", "title"})
+        texts << control->property(property).toString();
+    if (const auto *list = qobject_cast<const QComboBox *>(control))
+        for (int index = 0; index < list->count(); ++index)
+            texts << list->itemText(index);
+    return texts.join(QLatin1Char('\n'));
+}
+
 void printRect(QTextStream &out, QRect rect)
 {
     out << rect.x() << ' ' << rect.y() << ' ' << rect.width() << ' ' << rect.height();
@@ -121,6 +155,13 @@ int main(int argc, char *argv[])
         printRect(out, QRect(tabs->mapTo(&form, tabs->tabRect(index).topLeft()), tabs->tabRect(index).size()));
         out << '\n';
     }
+
+    for (const QWidget *control : form.findChildren<QWidget *>())
+        if (isNamedControl(control))
+            out << "missing " << control->objectName() << ' ' << missingGlyphs(textsOf(control), control->font())
+                << '\n';
+    for (int index = 0; index < tabs->count(); ++index)
+        out << "missing tab" << index << ' ' << missingGlyphs(tabs->tabText(index), tabs->font()) << '\n';
 
     for (int page = 0; page < form.sPageControl1->count(); ++page) {
         form.sPageControl1->setCurrentIndex(page);

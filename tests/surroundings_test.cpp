@@ -161,6 +161,12 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     }
 
     EXPECT_EQ(rig.windowsOnScreen(), windows) << "a window of its own appeared";
+    // Readable, too: no text of the window comes out as the boxes of missing glyphs.
+    std::string boxes;
+    for (const auto &[control, count] : rig.map().missingGlyphs)
+        if (count > 0)
+            boxes += " " + control + " (" + std::to_string(count) + ")";
+    EXPECT_EQ(boxes, "") << "characters drawn as boxes";
     const std::optional<int> status = rig.closeByButton();
     ASSERT_TRUE(status.has_value()) << "the close button did not end the launcher";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);

@@ -178,6 +178,10 @@ WindowMap LauncherRig::measure() const
             Rect part;
             fields >> name >> part.x >> part.y >> part.width >> part.height;
             result.frame[name] = part;
+        } else if (kind == "missing") {
+            int count = 0;
+            fields >> name >> count;
+            result.missingGlyphs[name] = count;
         } else if (kind == "form") {
             fields >> result.form.x >> result.form.y >> result.form.width >> result.form.height;
         }

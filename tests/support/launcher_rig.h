@@ -38,6 +38,7 @@ struct WindowMap {
     std::map<std::string, std::vector<Point>> entries; // list -> entry centres in its popup
     std::map<std::string, Rect> frame;                 // frame parts, from the window's corner
     Rect form;
+    std::map<std::string, int> missingGlyphs;          // control -> characters drawn as boxes
 };
 
 class LauncherRig {
