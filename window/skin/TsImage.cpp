@@ -84,23 +84,15 @@ void TsImage::paintEvent(QPaintEvent *)
 
 void TsImage::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (!m_click.press(event))
         QWidget::mousePressEvent(event);
-        return;
-    }
-    m_pressed = true;
-    event->accept();
 }
 
 void TsImage::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    const std::optional<bool> click = m_click.release(event, rect());
+    if (!click)
         QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    const bool inside = rect().contains(event->position().toPoint());
-    const bool wasPressed = std::exchange(m_pressed, false);
-    event->accept();
-    if (wasPressed && inside)
+    else if (*click)
         emit clicked();
 }

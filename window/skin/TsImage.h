@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClickTracker.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -37,7 +39,7 @@ private:
     QString m_picture;
     bool m_centered = false;
     bool m_loaded = false;
-    bool m_pressed = false;
+    ClickTracker m_click;
     qreal m_loadedRatio = 1.0;
     QPixmap m_pixmap;
 };

@@ -49,23 +49,15 @@ void TsLabel::paintEvent(QPaintEvent *)
 
 void TsLabel::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (!m_click.press(event))
         QLabel::mousePressEvent(event);
-        return;
-    }
-    m_pressed = true;
-    event->accept();
 }
 
 void TsLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    const std::optional<bool> click = m_click.release(event, rect());
+    if (!click)
         QLabel::mouseReleaseEvent(event);
-        return;
-    }
-    const bool inside = rect().contains(event->position().toPoint());
-    const bool wasPressed = std::exchange(m_pressed, false);
-    event->accept();
-    if (wasPressed && inside)
+    else if (*click)
         emit clicked();
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMouseEvent>
+
+#include <optional>
+#include <utility>
+
+// Turns a left press followed by a left release inside the control into a click,
+// the way buttons count them, for controls that are not buttons.
+class ClickTracker
+{
+public:
+    // Whether the press was taken (a left press); others go to the base class.
+    bool press(QMouseEvent *event)
+    {
+        if (event->button() != Qt::LeftButton)
+            return false;
+        m_pressed = true;
+        event->accept();
+        return true;
+    }
+
+    // Nothing when the release is not ours (another button); otherwise whether it
+    // completes a click inside `area`.
+    std::optional<bool> release(QMouseEvent *event, const QRect &area)
+    {
+        if (event->button() != Qt::LeftButton)
+            return std::nullopt;
+        const bool wasPressed = std::exchange(m_pressed, false);
+        event->accept();
+        return wasPressed && area.contains(event->position().toPoint());
+    }
+
+private:
+    bool m_pressed = false;
+};
