@@ -73,8 +73,23 @@ std::vector<std::string> namesOf(const std::vector<Record> &records)
     return names;
 }
 
+// A run killed on its time limit leaves its folder behind; no case lives an hour.
+static void removeStaleFolders()
+{
+    std::error_code error;
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto &entry : fs::directory_iterator(fs::temp_directory_path(), error)) {
+        if (!entry.path().filename().string().starts_with("launcher-e2e-") || !entry.is_directory(error))
+            continue;
+        const auto written = entry.last_write_time(error);
+        if (!error && now - written > std::chrono::hours(1))
+            fs::remove_all(entry.path(), error);
+    }
+}
+
 LauncherRig::LauncherRig()
 {
+    removeStaleFolders();
     std::string pattern = (fs::temp_directory_path() / "launcher-e2e-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
