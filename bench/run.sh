@@ -38,24 +38,9 @@ fi
 results=$build/bench-results
 rm -rf "$results"
 mkdir -p "$results"
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xvfb.sh"
 
-# -noreset: otherwise the server resets whenever its last client leaves, and the next
-# program to connect waits 40-50 ms for that.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$results/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 2; }
-display=:$(head -n1 "$work/display")
+start_xvfb "$results/xvfb.log" || exit 2
 
 # The same bare environment for both programs. Without a session bus address Qt would
 # try to start a bus daemon through X during start-up.

@@ -7,24 +7,12 @@
 set -uo pipefail
 watch=$1 bare=$2 probe=$3
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xvfb.sh"
 
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-[[ -s $work/display ]] || { echo "Xvfb did not start"; exit 1; }
+start_xvfb /dev/null || exit 1
 mkdir -m 700 "$work/runtime"
 run_env=(env -i HOME="$HOME" PATH="$PATH" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
-         DBUS_SESSION_BUS_ADDRESS=disabled: DISPLAY=":$(head -n1 "$work/display")")
+         DBUS_SESSION_BUS_ADDRESS=disabled: DISPLAY="$display")
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
