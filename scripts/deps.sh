@@ -11,6 +11,7 @@ PACKAGES=(
   python3 python3-pefile desktop-file-utils
   libxcb-damage0-dev valgrind
   fontconfig fonts-dejavu-core
+  dpkg-dev lintian debootstrap
 )
 
 missing=()

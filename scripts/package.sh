@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Makes a package of the launcher into out/ and prints its path:
+#   scripts/package.sh deb   the Debian package, from the same build the tests check (build/)
+#   scripts/package.sh zip   the Windows archive, from the Windows build
+# Installs missing Debian packages first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$root/out
+
+case ${1:-} in
+deb)
+  "$root/scripts/deps.sh"
+  build=$root/build
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j "$(nproc)"
+  generator=DEB
+  ;;
+zip)
+  echo "the Windows build is not part of this tree yet" >&2
+  exit 2
+  ;;
+*)
+  echo "usage: scripts/package.sh deb|zip" >&2
+  exit 2
+  ;;
+esac
+
+mkdir -p "$out"
+cpack --config "$build/CPackConfig.cmake" -G "$generator" -B "$out" >"$build/cpack.log" ||
+  { cat "$build/cpack.log" >&2; exit 1; }
+rm -rf "$out/_CPack_Packages"
+sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "$build/cpack.log"
