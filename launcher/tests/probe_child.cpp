@@ -14,6 +14,14 @@
 
 namespace {
 
+// Appends one item to a comma-separated list.
+void appendItem(std::string &list, const std::string &item)
+{
+    if (!list.empty())
+        list += ',';
+    list += item;
+}
+
 std::string openDescriptors()
 {
     std::string list;
@@ -24,7 +32,7 @@ std::string openDescriptors()
         const std::string name = entry->d_name;
         if (name == "." || name == ".." || name == std::to_string(dirfd(dir)))
             continue;
-        list += (list.empty() ? "" : ",") + name;
+        appendItem(list, name);
     }
     closedir(dir);
     return list;
@@ -37,7 +45,7 @@ std::string blockedSignals()
     std::string list;
     for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
         if (sigismember(&blocked, signalNumber) == 1)
-            list += (list.empty() ? "" : ",") + std::to_string(signalNumber);
+            appendItem(list, std::to_string(signalNumber));
     return list;
 }
 
@@ -47,7 +55,7 @@ std::string signalsNotDefault()
     for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
         struct sigaction action {};
         if (sigaction(signalNumber, nullptr, &action) == 0 && action.sa_handler != SIG_DFL)
-            list += (list.empty() ? "" : ",") + std::to_string(signalNumber);
+            appendItem(list, std::to_string(signalNumber));
     }
     return list;
 }
