@@ -4,7 +4,8 @@
 
 // The values the program carries built in, kept together so that a new host or code
 // is a one-line change. None of them is a secret: all end up in addresses or on screen.
-namespace launcher::builtin {
+namespace launcher::builtin
+{
 
 inline constexpr std::string_view kMakerHost = "kavorin.ru";
 inline constexpr std::string_view kServiceHost = "zumtrix.ru";

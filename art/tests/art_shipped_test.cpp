@@ -75,7 +75,7 @@ class ArtShippedTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { initArtResources(); }
 
     void pictureFormat_data()
