@@ -1,0 +1,22 @@
+# Writes the program's source into the Windows archive, for a user who relinks it
+# with another Qt: what git tracks, as the work tree has it, uncommitted changes too.
+# Set by the caller: git, source_dir, prefix, archive.
+if(NOT git)
+  message(FATAL_ERROR "git not found: the Windows archive carries the program's source, taken with git")
+endif()
+# "stash create" makes a commit object, which wants a name even where git has none set.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env GIT_AUTHOR_NAME=packaging GIT_AUTHOR_EMAIL=packaging@localhost
+                        GIT_COMMITTER_NAME=packaging GIT_COMMITTER_EMAIL=packaging@localhost
+                        ${git} -C ${source_dir} stash create
+                OUTPUT_VARIABLE tree OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${source_dir} is no git work tree: the Windows archive carries the program's source")
+endif()
+if(tree STREQUAL "")
+  set(tree HEAD)
+endif()
+get_filename_component(folder ${archive} DIRECTORY)
+file(MAKE_DIRECTORY ${folder})
+execute_process(COMMAND ${git} -C ${source_dir} archive --format=zip --prefix=${prefix}/ -o ${archive} ${tree}
+                COMMAND_ERROR_IS_FATAL ANY)
+message(STATUS "Source: ${archive}")
