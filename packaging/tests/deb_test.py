@@ -140,8 +140,8 @@ class Deb(unittest.TestCase):
                 out.write(self.read("usr/bin/Project2"))
             sections = run("readelf", "-SW", program).stdout.decode()
             dynamic = run("readelf", "-dW", program).stdout.decode()
-        for section in (".symtab", ".debug_info", ".comment"):
-            self.assertNotIn(f" {section} ", sections)
+        names = set(re.findall(r"^\s*\[\s*\d+\] (\S+)", sections, re.M))
+        self.assertEqual(names & {".symtab", ".debug_info", ".comment"}, set())
         self.assertIn("BIND_NOW", dynamic)
         self.assertRegex(dynamic, r"FLAGS_1.*PIE")
 
