@@ -130,7 +130,6 @@ DISPLAY=$display xdotool mousemove $((wx + fx + cx)) $((wy + fy + cy)) click 1
 for _ in $(seq 100); do [[ -s $home/started ]] && break; sleep 0.1; done
 [[ -s $home/started ]] || fail "a click on \"Лайки\" started nothing"
 say "a click on \"Лайки\" started: $(cat "$home/started" | sed 's|/home/tester|~|g')"
-sleep 0.5
 DISPLAY=$display import -window root "$output/window.png"
 say "screenshot: $output/window.png"
 kill "$launcher_pid"

@@ -11,7 +11,7 @@ case ${1:-} in
 deb)
   "$root/scripts/deps.sh"
   build=$root/build
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAUNCHER_WERROR=ON >/dev/null
   cmake --build "$build" -j "$(nproc)"
   generator=DEB
   ;;
