@@ -10,7 +10,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix wine64
   python3 python3-pefile desktop-file-utils
   libxcb-damage0-dev valgrind
-  fontconfig fonts-dejavu-core
+  fontconfig libfontconfig-dev fonts-dejavu-core
 )
 
 missing=()
