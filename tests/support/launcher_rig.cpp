@@ -10,14 +10,16 @@
 #include <thread>
 #include <unistd.h>
 
-namespace e2e {
+namespace e2e
+{
 
 const std::vector<std::string> kSiblingNames = {
-    "Zumtrix_like_KAVORIN.exe",  "Zumtrix_like_KAVORIN_slow.exe",   "Zumtrix_group_KAVORIN.exe",
-    "Zumtrix_group_KAVORIN_slow.exe", "Zumtrix_hubrid_KAVORIN.exe", "Zumtrix_hubrid_KAVORIN_slow.exe",
+    "Zumtrix_like_KAVORIN.exe",       "Zumtrix_like_KAVORIN_slow.exe", "Zumtrix_group_KAVORIN.exe",
+    "Zumtrix_group_KAVORIN_slow.exe", "Zumtrix_hubrid_KAVORIN.exe",    "Zumtrix_hubrid_KAVORIN_slow.exe",
 };
 
-namespace {
+namespace
+{
 
 constexpr uid_t kNobody = 65534;
 
@@ -159,12 +161,24 @@ void LauncherRig::runUnprivileged()
             throw std::runtime_error("chown " + own.string());
 }
 
+std::vector<std::string> LauncherRig::hiding() const
+{
+    if (hiddenFolders.empty())
+        return {};
+    std::vector<std::string> argv{HIDE_FOLDERS_PATH};
+    argv.insert(argv.end(), hiddenFolders.begin(), hiddenFolders.end());
+    argv.push_back("--");
+    return argv;
+}
+
 WindowMap LauncherRig::measure() const
 {
     Environment offscreen = env;
     offscreen.erase("DISPLAY");
     offscreen["QT_QPA_PLATFORM"] = "offscreen";
-    const Finished done = run({GEOMETRY_PATH}, offscreen, 60s);
+    std::vector<std::string> argv = hiding();
+    argv.push_back(GEOMETRY_PATH);
+    const Finished done = run(argv, offscreen, 60s);
     if (!done.ok())
         throw std::runtime_error("control_geometry failed: " + describeStatus(done.status) + "\n" + done.err);
 
@@ -213,16 +227,18 @@ void LauncherRig::start()
     x_ = std::make_unique<XTools>(xvfb_->display());
     env["DISPLAY"] = xvfb_->display();
 
-    fs::path program = LAUNCHER_PROGRAM;
+    fs::path toRun = program;
     if (user) {
         // Our build folder need not be readable by nobody.
         fs::copy_file(program, root / "Project2");
         fs::permissions(root / "Project2", fs::perms(0755));
-        program = root / "Project2";
+        toRun = root / "Project2";
     }
     SpawnSpec spec;
     spec.argv = wrapper;
-    spec.argv.push_back(program.string());
+    const std::vector<std::string> hider = hiding();
+    spec.argv.insert(spec.argv.end(), hider.begin(), hider.end());
+    spec.argv.push_back(toRun.string());
     spec.env = env;
     spec.cwd = work;
     spec.out = root / "launcher.out";
@@ -285,7 +301,8 @@ Point LauncherRig::pointIn(const std::string &control, Point offset) const
 
 Point LauncherRig::tabPoint(int index) const
 {
-    return Point{windowRect_.x, windowRect_.y} + kClientOffset + map_.tabs.at(static_cast<std::size_t>(index)).centre();
+    return Point{windowRect_.x, windowRect_.y} + kClientOffset +
+           map_.tabs.at(static_cast<std::size_t>(index)).centre();
 }
 
 void LauncherRig::click(const std::string &control)
@@ -324,7 +341,8 @@ std::vector<Record> LauncherRig::records() const
     for (const auto &entry : fs::directory_iterator(recordsDir, error))
         if (entry.path().extension() == ".run")
             found.emplace_back(entry.last_write_time(error), parseRecord(entry.path()));
-    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<Record> result;
     for (auto &[when, record] : found)
         result.push_back(std::move(record));
