@@ -26,9 +26,8 @@ FILES = {
     "usr/share/man/man1/Project2.1.gz": 0o644,
 }
 
-# Library packages the program needs at run time, as dpkg-shlibdeps must find them,
-# and the typeface it is drawn in where Times New Roman is missing.
-NEEDED = ["libqt6core6", "libqt6gui6", "libqt6widgets6", "libc6", "libstdc++6", "fonts-liberation"]
+# Library packages the program needs at run time, as dpkg-shlibdeps must find them.
+NEEDED = ["libqt6core6", "libqt6gui6", "libqt6widgets6", "libc6", "libstdc++6"]
 
 
 def run(*argv, **kwargs):
@@ -91,9 +90,12 @@ class Deb(unittest.TestCase):
         extended = self.control.split("Description:", 1)[1].splitlines()[1:]
         self.assertGreater(len([line for line in extended if line.startswith(" ")]), 1, "no long description")
 
-    def test_depends_on_qt_and_the_typeface(self):
+    def depends(self):
         depends = [d.strip() for d in self.fields.get("Depends", "").split(",")]
-        names = [re.match(r"[a-z0-9.+-]+", d)[0] for d in depends]
+        return depends, [re.match(r"[a-z0-9.+-]+", d)[0] for d in depends]
+
+    def test_depends_on_qt(self):
+        depends, names = self.depends()
         self.assertEqual(len(names), len(set(names)), f"a package is named twice: {depends}")
         for package in NEEDED:
             self.assertIn(package, names)
@@ -101,6 +103,16 @@ class Deb(unittest.TestCase):
         for d in depends:
             if d.startswith("lib"):
                 self.assertRegex(d, r"\(>= [^)]+\)$")
+
+    def test_depends_on_the_packages_of_every_face_of_the_font_set(self):
+        with open(os.path.join(SOURCE, "art/font_set.conf"), encoding="utf-8") as conf:
+            faces = re.findall(r"<acceptfont>(.*?)</acceptfont>", conf.read(), re.S)
+        faces = re.findall(r"<glob>([^<*]+)</glob>", "".join(faces))
+        self.assertTrue(faces, "no face in the font set")
+        _, names = self.depends()
+        for face in faces:
+            owner = run("dpkg-query", "-S", face).stdout.decode().split(":")[0]
+            self.assertIn(owner, names, face)
 
     def test_holds_exactly_the_program_its_entry_icons_and_documents(self):
         expected = set(FILES) | set(self.icon_sizes().values())
