@@ -80,6 +80,8 @@ private:
                     cursor_.unknownElement();
             } else if (element == "connections"_L1) {
                 readConnections();
+            } else if (element == "slots"_L1) {
+                readFormMethods();
             } else {
                 cursor_.unknownElement();
             }
@@ -91,7 +93,8 @@ private:
     // `parent` is null for the root, which is the form itself rather than a new widget.
     Widget readWidget(const QMetaObject *parent)
     {
-        cursor_.allowAttributes({"class"_L1, "name"_L1});
+        // native="true" is how Designer marks a class it takes for a plain QWidget.
+        cursor_.allowAttributes({"class"_L1, "name"_L1, "native"_L1});
         const QString classAttribute = cursor_.requiredAttribute("class"_L1);
         Widget widget;
         widget.name = cursor_.requiredAttribute("name"_L1);
@@ -150,17 +153,15 @@ private:
         const QStringView stdset = cursor_.attribute("stdset"_L1);
         if (!stdset.isNull() && stdset != u"0" && stdset != u"1")
             cursor_.fail(u"stdset is '%1', neither 0 nor 1"_s.arg(stdset));
-        // Designer's mark of a property that the class does not declare: it is set as a dynamic one.
-        const bool dynamic = stdset == u"0";
         const QString owner = className(widget.meta);
-        QMetaProperty property;
-        if (!dynamic) {
-            property = widget.meta->property(widget.meta->indexOfProperty(name.constData()));
-            if (!property.isValid())
-                cursor_.fail(u"unknown property '%1' of %2"_s.arg(QLatin1StringView(name), owner));
-            if (!property.isWritable())
-                cursor_.fail(u"property '%1' of %2 cannot be written"_s.arg(QLatin1StringView(name), owner));
-        }
+        // stdset="0" is Designer's mark of a property it does not know the class to declare,
+        // which is so for every property of our own classes: only a property that the class
+        // really does not declare is set as a dynamic one.
+        const QMetaProperty property = widget.meta->property(widget.meta->indexOfProperty(name.constData()));
+        if (!property.isValid() && stdset != u"0")
+            cursor_.fail(u"unknown property '%1' of %2"_s.arg(QLatin1StringView(name), owner));
+        if (property.isValid() && !property.isWritable())
+            cursor_.fail(u"property '%1' of %2 cannot be written"_s.arg(QLatin1StringView(name), owner));
         for (const Property &given : widget.properties) {
             if (given.name == name)
                 cursor_.fail(u"property '%1' of %2 is given twice"_s.arg(QLatin1StringView(name), owner));
@@ -262,6 +263,24 @@ private:
             throw Failure{at, u"a custom widget has no class"_s};
         if (!extends.isEmpty() && !inherits(meta, extends))
             throw Failure{extendsAt, u"%1 does not extend %2"_s.arg(className(meta), extends)};
+    }
+
+    // The form's own signals and slots, which Designer lists to offer them for connections.
+    void readFormMethods()
+    {
+        cursor_.allowAttributes({});
+        while (cursor_.nextChild()) {
+            const QString element = cursor_.name();
+            if (element != "slot"_L1 && element != "signal"_L1)
+                cursor_.unknownElement();
+            cursor_.allowAttributes({});
+            const QString method = cursor_.text();
+            const QByteArray signature = QMetaObject::normalizedSignature(method.toLatin1().constData());
+            const int index = element == "slot"_L1 ? form_->indexOfSlot(signature.constData())
+                                                   : form_->indexOfSignal(signature.constData());
+            if (index < 0)
+                cursor_.fail(u"%1 has no %2 %3"_s.arg(className(form_), element, method));
+        }
     }
 
     void readTabStops()

@@ -45,7 +45,13 @@ QVariant readString(XmlCursor &cursor, const QMetaProperty &)
 {
     // What Designer writes for translators; the launcher has no translations of its own.
     cursor.allowAttributes({"notr"_L1, "comment"_L1, "extracomment"_L1});
-    return cursor.text();
+    // The design's texts break their lines with CR LF, stored as "&#13;&#10;". Designer
+    // saves them as raw CR LF, which every XML reader must take for a plain LF: put the CR
+    // back, so that a design saved by Designer still gives the same texts.
+    QString text = cursor.text();
+    if (text.contains(u'\n'))
+        text.replace(u"\r\n"_s, u"\n"_s).replace(u'\n', u"\r\n"_s);
+    return text;
 }
 
 QVariant readNumber(XmlCursor &cursor, const QMetaProperty &)

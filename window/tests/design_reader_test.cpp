@@ -5,6 +5,7 @@
 #include "design_loader.h"
 #include "skin/TsButton.h"
 #include "skin/TsComboBox.h"
+#include "skin/TsImage.h"
 #include "skin/TsLabel.h"
 #include "skin/TsMemo.h"
 #include "skin/TsPageControl.h"
@@ -94,6 +95,10 @@ private Q_SLOTS:
     </widget>
     <widget class="TsMemo" name="memo">
      <property name="frameShadow"><enum>QFrame::Sunken</enum></property>
+     <property name="text" stdset="0"><string>memo</string></property>
+    </widget>
+    <widget class="TsImage" name="image" native="true">
+     <property name="picture" stdset="0"><string>min_badge</string></property>
     </widget>
    </widget>
   </widget>)"_s,
@@ -110,6 +115,10 @@ private Q_SLOTS:
    <sender>list</sender><signal>activated(int)</signal><receiver>Form1</receiver><slot>pick(int)</slot>
   </connection>
  </connections>
+ <slots>
+  <slot>sButton1Click()</slot>
+  <slot>pick(int)</slot>
+ </slots>
 )"_s));
         QCOMPARE(error, QString());
 
@@ -146,6 +155,10 @@ private Q_SLOTS:
         QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
         QVERIFY(label->isHidden());
         QCOMPARE(form.findChild<TsMemo *>(u"memo"_s)->frameShadow(), QFrame::Sunken);
+        QCOMPARE(form.findChild<TsMemo *>(u"memo"_s)->text(), u"memo"_s);
+        QCOMPARE(form.findChild<TsImage *>(u"image"_s)->picture(), u"min_badge"_s);
+        QVERIFY(form.dynamicPropertyNames().contains("alphaBlend"));
+        QVERIFY(!form.findChild<TsImage *>(u"image"_s)->dynamicPropertyNames().contains("picture"));
 
         QCOMPARE(list->nextInFocusChain(), button);
 
@@ -153,6 +166,24 @@ private Q_SLOTS:
         QCOMPARE(form.clicks, 1);
         Q_EMIT list->activated(1);
         QCOMPARE(form.picked, 1);
+    }
+
+    void textLinesBreakWithCrLfHoweverTheFileHoldsThem_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addRow("escaped CR LF") << u"один&#13;&#10;два"_s;
+        QTest::addRow("CR LF as Designer saves it") << u"один\r\nдва"_s;
+        QTest::addRow("LF") << u"один\nдва"_s;
+    }
+
+    void textLinesBreakWithCrLfHoweverTheFileHoldsThem()
+    {
+        QFETCH(QString, stored);
+        TestForm form;
+        QCOMPARE(load(&form, inForm(u"  <property name=\"windowTitle\"><string>%1</string></property>"_s.arg(
+                                 stored))),
+                 QString());
+        QCOMPARE(form.windowTitle(), u"один\r\nдва"_s);
     }
 
     void refusesWhatItDoesNotKnow_data()
@@ -260,6 +291,10 @@ private Q_SLOTS:
         QTest::addRow("enum for a dynamic property")
             << inForm(u"  <property name=\"speed\" stdset=\"0\"><enum>Qt::AlignLeft</enum></property>"_s)
             << u"test.ui:3:37: dynamic property 'speed' of TestForm cannot take an <enum>: its names belong to no enumeration"_s;
+        QTest::addRow("declared property marked dynamic")
+            << inForm(
+                   u"  <widget class=\"TsImage\" name=\"i\">\n   <property name=\"centered\" stdset=\"0\"><string>yes</string></property>\n  </widget>"_s)
+            << u"test.ui:4:41: property 'centered' of TsImage takes no <string>"_s;
         QTest::addRow("missing picture")
             << inForm(
                    u"  <property name=\"windowIcon\"><iconset><normaloff>:/art/none.png</normaloff></iconset></property>"_s)
@@ -290,6 +325,11 @@ private Q_SLOTS:
                    QString(),
                    u" <customwidgets>\n  <customwidget><class>TsButton</class><extends>QLabel</extends></customwidget>\n </customwidgets>\n"_s)
             << u"test.ui:6:40: TsButton does not extend QLabel"_s;
+        QTest::addRow("form slot that does not exist")
+            << inForm(
+                   QString(),
+                   u" <slots>\n  <slot>sButton1Click()</slot>\n  <slot>sButton2Click()</slot>\n </slots>\n"_s)
+            << u"test.ui:7:3: TestForm has no slot sButton2Click()"_s;
         QTest::addRow("tab stop of no object")
             << inForm(
                    QString(),
