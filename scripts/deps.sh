@@ -20,6 +20,9 @@ PACKAGES=(
   # benchmarks
   libxcb-damage0-dev valgrind
 )
+# Qt Designer, only to edit the window's design and for scripts/designer_round_trip.sh:
+# `scripts/deps.sh designer` adds it.
+[[ ${1:-} == designer ]] && PACKAGES+=(designer-qt6)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "Not a Debian system: make sure the equivalents of these Debian packages are installed: ${PACKAGES[*]}" >&2

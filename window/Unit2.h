@@ -19,11 +19,14 @@ class TsTabSheet;
 // The launcher's one window. Its controls, their properties and the bindings of their
 // events to the handlers below all come from the stored design (Unit2.ui); the handlers
 // pass each event on to the launcher logic, which acts back through this window.
-class TForm1 : public QWidget, public launcher::WindowSurface {
+class TForm1 : public QWidget, public launcher::WindowSurface
+{
     Q_OBJECT
 
 public:
     explicit TForm1(launcher::Shell &shell = launcher::systemShell());
+    // The same window from another copy of the design, such as one saved by Qt Designer.
+    TForm1(launcher::Shell &shell, const QString &design);
 
     // The window surface the launcher logic works through.
     std::optional<int> selectedEntry(launcher::List list) const override;

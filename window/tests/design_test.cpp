@@ -1,6 +1,7 @@
 // The window as the design builds it: the frame, every component, every binding.
 #include "form_fixture.h"
 #include "test_main.h"
+#include "window_description.h"
 
 #include "launcher/builtin_values.h"
 #include "skin/TsComboBox.h"
@@ -16,7 +17,8 @@
 using namespace Qt::StringLiterals;
 using launcher::testing::openRequest;
 
-class DesignTest : public QObject {
+class DesignTest : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -57,9 +59,28 @@ private Q_SLOTS:
 
         TsLabel *notice = f.form->sLabel3;
         QCOMPARE(notice->geometry(), QRect(1, 523, 601, 15));
-        QCOMPARE(notice->text(), u"Пользуясь программой, вы соглашаетесь с условиями пользования программой."_s);
+        QCOMPARE(notice->text(),
+                 u"Пользуясь программой, вы соглашаетесь с условиями пользования программой."_s);
         QCOMPARE(notice->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(notice->font().pixelSize(), 13);
+    }
+
+    // Designer rewrites the file when it saves it: layout, order of properties, its own
+    // marks (native="true", stdset="0" on our classes' properties, connection hints, the
+    // form's slots). None of it may change the window.
+    void theDesignSavedByDesignerBuildsTheSameWindow()
+    {
+        launcher::testing::RecordingShell shell;
+        auto *stored = new TForm1(shell);
+        const std::unique_ptr<QWidget> storedFrame(stored->window());
+        auto *saved = new TForm1(shell, u":/tests/data/Unit2_designer.ui"_s);
+        const std::unique_ptr<QWidget> savedFrame(saved->window());
+
+        const QStringList expected = describeWindow(stored);
+        const QStringList actual = describeWindow(saved);
+        for (qsizetype i = 0; i < std::min(expected.size(), actual.size()); ++i)
+            QCOMPARE(actual[i], expected[i]);
+        QCOMPARE(actual.size(), expected.size());
     }
 
     void firstFocusIsOnTheTabsThenTheSpeedList()
@@ -82,17 +103,18 @@ private Q_SLOTS:
         add("TsPageControl", {"sPageControl1"});
         add("TsTabSheet", {"sTabSheet1", "sTabSheet2", "sTabSheet3", "sTabSheet4"});
         add("TsSkinManager", {"sSkinManager1"});
-        add("TsLabel", {"sLabel1", "sLabel2", "sLabel3", "sLabel4", "sLabel5", "sLabel6", "sLabel7", "sLabel8",
-                        "sLabel9", "sLabel10", "sLabel11", "sLabel12", "sLabel13", "sLabel14", "sLabel15",
-                        "sLabel16", "sLabel18", "sLabel19", "sLabel20"});
-        add("TsImage", {"sImage1", "sImage2", "sImage3", "sImage4", "sImage5", "sImage6", "sImage7", "sImage8",
-                        "sImage9", "sImage10", "sImage11", "sImage12", "sImage13", "sImage14", "sImage15"});
-        add("TsButton", {"sButton1", "sButton2", "sButton3", "sButton4", "sButton5", "sButton6", "sButton7",
-                         "sButton8", "sButton9", "sButton10", "sButton11", "sButton12", "sButton13", "sButton14",
-                         "sButton15"});
+        add("TsLabel", {"sLabel1", "sLabel2", "sLabel3", "sLabel4", "sLabel5", "sLabel6", "sLabel7",
+                        "sLabel8", "sLabel9", "sLabel10", "sLabel11", "sLabel12", "sLabel13", "sLabel14",
+                        "sLabel15", "sLabel16", "sLabel18", "sLabel19", "sLabel20"});
+        add("TsImage",
+            {"sImage1", "sImage2", "sImage3", "sImage4", "sImage5", "sImage6", "sImage7", "sImage8",
+             "sImage9", "sImage10", "sImage11", "sImage12", "sImage13", "sImage14", "sImage15"});
+        add("TsButton",
+            {"sButton1", "sButton2", "sButton3", "sButton4", "sButton5", "sButton6", "sButton7", "sButton8",
+             "sButton9", "sButton10", "sButton11", "sButton12", "sButton13", "sButton14", "sButton15"});
         add("TsComboBox", {"sComboBox1", "sComboBox2"});
-        add("TsGroupBox", {"sGroupBox1", "sGroupBox2", "sGroupBox3", "sGroupBox4", "sGroupBox5", "sGroupBox6",
-                           "Версия"});
+        add("TsGroupBox",
+            {"sGroupBox1", "sGroupBox2", "sGroupBox3", "sGroupBox4", "sGroupBox5", "sGroupBox6", "Версия"});
         add("TsPanel", {"sPanel1"});
         add("TsMemo", {"sMemo1", "sMemo2", "sMemo3"});
     }
@@ -219,13 +241,14 @@ private Q_SLOTS:
         QVERIFY(f.exposed);
         int checked = 0;
         for (QWidget *widget : f.form->findChildren<QWidget *>()) {
-            const bool actedOn = widget->inherits("TsButton") || widget->inherits("TsComboBox")
-                                 || widget->inherits("TsImage") || widget == f.form->sLabel15;
+            const bool actedOn = widget->inherits("TsButton") || widget->inherits("TsComboBox") ||
+                                 widget->inherits("TsImage") || widget == f.form->sLabel15;
             if (!actedOn || widget->objectName().isEmpty())
                 continue;
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
             QVERIFY(accessible);
-            QVERIFY2(!accessible->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(widget->objectName()));
+            QVERIFY2(!accessible->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(widget->objectName()));
             ++checked;
         }
         QCOMPARE(checked, 15 + 2 + 15 + 1);
