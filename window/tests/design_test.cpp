@@ -78,9 +78,13 @@ private Q_SLOTS:
 
         const QStringList expected = describeWindow(stored);
         const QStringList actual = describeWindow(saved);
-        for (qsizetype i = 0; i < std::min(expected.size(), actual.size()); ++i)
-            QCOMPARE(actual[i], expected[i]);
-        QCOMPARE(actual.size(), expected.size());
+        for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+            const QString have = actual.value(i, u"nothing"_s), want = expected.value(i, u"nothing"_s);
+            if (have != want) {
+                QFAIL(qPrintable(u"saved by Designer: %1\nUnit2.ui: %2\n(after a change of Unit2.ui, run "
+                                 u"scripts/designer_round_trip.sh)"_s.arg(have, want)));
+            }
+        }
     }
 
     void firstFocusIsOnTheTabsThenTheSpeedList()
