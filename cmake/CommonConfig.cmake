@@ -30,5 +30,6 @@ if(LAUNCHER_ASSERTIONS)
   target_compile_definitions(project_options INTERFACE _GLIBCXX_ASSERTIONS QT_FORCE_ASSERTS)
 endif()
 
-# Qt: no implicit conversion to char*, no foreach keyword.
-target_compile_definitions(project_options INTERFACE QT_NO_CAST_TO_ASCII QT_NO_FOREACH)
+# Qt: no implicit conversion to char*; its keywords only as macros (Q_SLOTS, Q_SIGNALS,
+# Q_EMIT), so that they cannot clash with other libraries and one spelling holds.
+target_compile_definitions(project_options INTERFACE QT_NO_CAST_TO_ASCII QT_NO_FOREACH QT_NO_KEYWORDS)

@@ -14,8 +14,10 @@
 #include <sys/wait.h>
 #include <thread>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 using e2e::PrintTo; // rows of the tables below print as their names
 
@@ -79,9 +81,10 @@ std::map<std::string, std::string> snapshot(const fs::path &folder)
 {
     std::map<std::string, std::string> entries;
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
-        struct stat info {};
+    for (auto it = fs::recursive_directory_iterator(folder, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        struct stat info {
+        };
         lstat(it->path().c_str(), &info);
         entries[fs::relative(it->path(), folder).string()] =
             std::to_string(info.st_mode) + " " + std::to_string(S_ISREG(info.st_mode) ? info.st_size : 0);
@@ -93,7 +96,8 @@ std::vector<std::string> summarise(const std::vector<Record> &records)
 {
     std::vector<std::string> lines;
     for (const Record &record : records)
-        lines.push_back(record.at("name") == "xdg-open" ? "open " + record.at("arg1") : "run " + record.at("name"));
+        lines.push_back(record.at("name") == "xdg-open" ? "open " + record.at("arg1")
+                                                        : "run " + record.at("name"));
     std::sort(lines.begin(), lines.end());
     return lines;
 }
@@ -113,7 +117,9 @@ std::vector<ProcessInfo> liveStrays(pid_t server)
     return live;
 }
 
-class Surroundings : public ::testing::TestWithParam<SurroundingsCase> {};
+class Surroundings : public ::testing::TestWithParam<SurroundingsCase>
+{
+};
 
 TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
 {
@@ -187,8 +193,7 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     EXPECT_TRUE(fs::is_empty(rig.runtime));
 }
 
-INSTANTIATE_TEST_SUITE_P(RealWindow, Surroundings, ::testing::ValuesIn(kCases),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(RealWindow, Surroundings, ::testing::ValuesIn(kCases), RowName());
 
 // The font row is only worth something if those faces are really out of reach.
 TEST(SurroundingsFixture, FontConfigHasNeitherTimesNorLiberation)

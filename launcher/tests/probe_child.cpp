@@ -12,7 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // Appends one item to a comma-separated list.
 void appendItem(std::string &list, const std::string &item)
@@ -53,7 +54,8 @@ std::string signalsNotDefault()
 {
     std::string list;
     for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
-        struct sigaction action {};
+        struct sigaction action {
+        };
         if (sigaction(signalNumber, nullptr, &action) == 0 && action.sa_handler != SIG_DFL)
             appendItem(list, std::to_string(signalNumber));
     }

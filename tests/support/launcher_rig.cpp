@@ -10,14 +10,16 @@
 #include <thread>
 #include <unistd.h>
 
-namespace e2e {
+namespace e2e
+{
 
 const std::vector<std::string> kSiblingNames = {
-    "Zumtrix_like_KAVORIN.exe",  "Zumtrix_like_KAVORIN_slow.exe",   "Zumtrix_group_KAVORIN.exe",
-    "Zumtrix_group_KAVORIN_slow.exe", "Zumtrix_hubrid_KAVORIN.exe", "Zumtrix_hubrid_KAVORIN_slow.exe",
+    "Zumtrix_like_KAVORIN.exe",       "Zumtrix_like_KAVORIN_slow.exe", "Zumtrix_group_KAVORIN.exe",
+    "Zumtrix_group_KAVORIN_slow.exe", "Zumtrix_hubrid_KAVORIN.exe",    "Zumtrix_hubrid_KAVORIN_slow.exe",
 };
 
-namespace {
+namespace
+{
 
 constexpr uid_t kNobody = 65534;
 
@@ -285,7 +287,8 @@ Point LauncherRig::pointIn(const std::string &control, Point offset) const
 
 Point LauncherRig::tabPoint(int index) const
 {
-    return Point{windowRect_.x, windowRect_.y} + kClientOffset + map_.tabs.at(static_cast<std::size_t>(index)).centre();
+    return Point{windowRect_.x, windowRect_.y} + kClientOffset +
+           map_.tabs.at(static_cast<std::size_t>(index)).centre();
 }
 
 void LauncherRig::click(const std::string &control)
@@ -324,7 +327,8 @@ std::vector<Record> LauncherRig::records() const
     for (const auto &entry : fs::directory_iterator(recordsDir, error))
         if (entry.path().extension() == ".run")
             found.emplace_back(entry.last_write_time(error), parseRecord(entry.path()));
-    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<Record> result;
     for (auto &[when, record] : found)
         result.push_back(std::move(record));

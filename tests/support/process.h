@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace e2e
+{
 
 using namespace std::chrono_literals;
 using Environment = std::map<std::string, std::string>;
@@ -27,10 +28,11 @@ struct SpawnSpec {
     std::filesystem::path out;     // standard output and error; empty: /dev/null
     std::filesystem::path err;
     std::vector<int> keepDescriptors; // passed on under the same numbers
-    std::optional<uid_t> user;     // run as this user and group (only when we are root)
+    std::optional<uid_t> user;        // run as this user and group (only when we are root)
 };
 
-class Child {
+class Child
+{
 public:
     Child() = default;
     explicit Child(const SpawnSpec &spec);

@@ -9,8 +9,10 @@
 #include <thread>
 #include <unistd.h>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 Environment toolEnvironment(const std::string &display)
 {
@@ -62,8 +64,9 @@ Xvfb::Xvfb(const std::filesystem::path &log)
     // -displayfd: the server takes the first free display itself and tells us which,
     // so that tests running side by side never meet.
     SpawnSpec spec;
-    spec.argv = {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                 std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-noreset", "-nolisten", "tcp"};
+    spec.argv = {"Xvfb",     "-displayfd", std::to_string(pipeFds[1]),
+                 "-screen",  "0",          std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24",
+                 "-noreset", "-nolisten",  "tcp"};
     spec.env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}};
     spec.out = log;
     spec.err = log;
@@ -97,7 +100,8 @@ std::string XTools::tool(const std::vector<std::string> &argv, std::chrono::mill
 {
     const Finished done = run(argv, toolEnvironment(display_), timeout);
     if (!done.ok())
-        throw std::runtime_error(join(argv) + " failed (" + (done.timedOut ? "timed out" : describeStatus(done.status)) +
+        throw std::runtime_error(join(argv) + " failed (" +
+                                 (done.timedOut ? "timed out" : describeStatus(done.status)) +
                                  "): " + done.err);
     return done.out;
 }
@@ -171,8 +175,8 @@ void XTools::key(const std::string &keys) const
 
 Image XTools::capture(Rect area) const
 {
-    const std::string ppm = tool({"import", "-display", display_, "-window", "root", "-crop", cropGeometry(area),
-                                  "+repage", "-depth", "8", "ppm:-"});
+    const std::string ppm = tool({"import", "-display", display_, "-window", "root", "-crop",
+                                  cropGeometry(area), "+repage", "-depth", "8", "ppm:-"});
     // "P6 <w> <h> <max>" and one whitespace byte, then the pixels.
     std::istringstream header(ppm);
     std::string magic;

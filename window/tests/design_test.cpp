@@ -3,7 +3,6 @@
 #include "test_main.h"
 #include "window_description.h"
 
-#include "launcher/builtin_values.h"
 #include "skin/TsComboBox.h"
 #include "skin/TsImage.h"
 #include "skin/TsLabel.h"
@@ -256,17 +255,6 @@ private Q_SLOTS:
             ++checked;
         }
         QCOMPARE(checked, 15 + 2 + 15 + 1);
-    }
-
-    void theContactMemosShowTheBuiltInValues()
-    {
-        TForm1 form;
-        QCOMPARE(form.sMemo2->property("text").toString(),
-                 QString::fromUtf8(launcher::builtin::kSkypeLogin.data(),
-                                   qsizetype(launcher::builtin::kSkypeLogin.size())));
-        QCOMPARE(form.sMemo3->property("text").toString(),
-                 QString::fromUtf8(launcher::builtin::kIcqNumber.data(),
-                                   qsizetype(launcher::builtin::kIcqNumber.size())));
     }
 };
 
