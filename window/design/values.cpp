@@ -2,10 +2,10 @@
 
 #include "xml_cursor.h"
 
-#include <QFile>
+#include "art/art_pixmap.h"
+
 #include <QFont>
 #include <QIcon>
-#include <QImageReader>
 #include <QMetaEnum>
 #include <QPixmap>
 #include <QRect>
@@ -121,8 +121,7 @@ QVariant readFont(XmlCursor &cursor, const QMetaProperty &)
     return font;
 }
 
-// Pictures of the design are PNG files, read as such: left to guess the format, Qt would
-// load every image plug-in to ask it first.
+// The design's pictures are PNG files, as every picture of the program.
 QVariant readIconSet(XmlCursor &cursor, const QMetaProperty &)
 {
     cursor.allowAttributes({"resource"_L1});
@@ -140,14 +139,10 @@ QVariant readIconSet(XmlCursor &cursor, const QMetaProperty &)
     if (path.isEmpty())
         throw Failure{at, u"<iconset> names no picture"_s};
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure{at, u"cannot read the picture '%1': %2"_s.arg(path, file.errorString())};
-    QImageReader reader(&file, "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
+    QString error;
+    const QImage image = readPng(path, &error);
     if (image.isNull())
-        throw Failure{at, u"cannot read the picture '%1': %2"_s.arg(path, reader.errorString())};
+        throw Failure{at, u"cannot read the picture '%1': %2"_s.arg(path, error)};
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(image));
     return icon;

@@ -299,6 +299,10 @@ private Q_SLOTS:
             << inForm(
                    u"  <property name=\"windowIcon\"><iconset><normaloff>:/art/none.png</normaloff></iconset></property>"_s)
             << u"test.ui:3:31: cannot read the picture ':/art/none.png': No such file or directory"_s;
+        QTest::addRow("picture that is no PNG")
+            << inForm(
+                   u"  <property name=\"windowIcon\"><iconset><normaloff>:/design/Unit2.ui</normaloff></iconset></property>"_s)
+            << u"test.ui:3:31: cannot read the picture ':/design/Unit2.ui': Unable to read image data"_s;
 
         // What containers say about their children.
         QTest::addRow("title outside a page control")
