@@ -233,7 +233,7 @@ private:
         const Offset at = cursor_.at();
         const QMetaObject *meta = nullptr;
         QString extends;
-        Offset extendsAt;
+        Offset extendsAt = at;
         while (cursor_.nextChild()) {
             const QString element = cursor_.name();
             if (element == "class"_L1) {
