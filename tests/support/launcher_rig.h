@@ -64,9 +64,13 @@ public:
     fs::path home;       // HOME, XDG_* default below it
     fs::path runtime;    // XDG_RUNTIME_DIR
 
-    Environment env;                  // the launcher's whole environment
-    std::vector<std::string> wrapper; // put before the program (strace ...)
-    std::optional<uid_t> user;        // see runUnprivileged()
+    fs::path program = LAUNCHER_PROGRAM; // the launcher build to run
+    Environment env;                     // the launcher's whole environment
+    std::vector<std::string> wrapper;    // put before the program (strace ...)
+    // Folders that look empty to the launcher and to the measuring of its window, as on a
+    // machine without the package that fills them (see hide_folders.cpp).
+    std::vector<std::string> hiddenFolders;
+    std::optional<uid_t> user; // see runUnprivileged()
 
     // Makes a stand-in end differently (see stand_in.cpp): "exit", "crash", "hang".
     void setMode(const fs::path &standIn, const std::string &mode);
@@ -118,6 +122,7 @@ public:
 
 private:
     WindowMap measure() const;
+    std::vector<std::string> hiding() const; // hide_folders and its folders, to put before a program
 
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<XTools> x_;
