@@ -8,7 +8,7 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   # the window's typeface and the caption's
   fonts-liberation fontconfig libfontconfig-dev fonts-dejavu-core
   # tests
@@ -22,6 +22,9 @@ PACKAGES=(
   # packages: making them, checking them, installing them on a fresh system
   dpkg-dev lintian debootstrap
 )
+# Qt Designer, only to edit the window's design and for scripts/designer_round_trip.sh:
+# `scripts/deps.sh designer` adds it.
+[[ ${1:-} == designer ]] && PACKAGES+=(designer-qt6)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "Not a Debian system: make sure the equivalents of these Debian packages are installed: ${PACKAGES[*]}" >&2
