@@ -77,7 +77,7 @@ grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$output/apt-install.log" | t
 in_root dpkg-query -W -f '${Package}\n' | sort >"$output/packages-after"
 comm -13 "$output/packages-before" "$output/packages-after" >"$output/packages-pulled-in"
 say "pulled in $(($(wc -l <"$output/packages-pulled-in") - 1)) packages besides ours, among them:" \
-  "$(grep -xE 'libqt6(core|gui|widgets)6|fonts-liberation|fontconfig' "$output/packages-pulled-in" | tr '\n' ' ')"
+  "$(grep -xE 'libqt6(core|gui|widgets)6|fonts-.*|fontconfig' "$output/packages-pulled-in" | tr '\n' ' ')"
 in_root ldd /usr/bin/Project2 | grep -q 'not found' && fail "a library of Project2 is missing"
 in_root dpkg -L kavorin-zumtrix | sort >"$output/files-of-package"
 
@@ -122,6 +122,20 @@ info=$(DISPLAY=$display xwininfo -id "$window")
 num() { sed -n "s/^ *$1 *//p" <<<"$info"; }
 wx=$(num 'Absolute upper-left X:') wy=$(num 'Absolute upper-left Y:')
 say "window \"$caption\" shown at $wx,$wy, $(num 'Width:')x$(num 'Height:')"
+
+# With no more than the package's dependencies, the window is the design pixel for pixel:
+# the home page as it first shows, the pointer away from it, against the real-window
+# tests' reference picture.
+DISPLAY=$display xdotool mousemove 0 0
+differing=""
+for _ in $(seq 50); do
+  DISPLAY=$display import -window "$window" "$output/home-page.png" 2>>"$output/geometry.log"
+  differing=$(compare -metric AE "$output/home-page.png" "$repo/tests/reference/home_page.png" null: 2>&1) || true
+  [[ $differing == 0 ]] && break
+  sleep 0.2
+done
+[[ $differing == 0 ]] || fail "the window differs from tests/reference/home_page.png in $differing pixels ($output/home-page.png)"
+say "the window is tests/reference/home_page.png pixel for pixel"
 
 QT_QPA_PLATFORM=offscreen "$geometry" >"$output/geometry" 2>>"$output/geometry.log" || fail "control_geometry"
 read -r _ fx fy _ < <(grep '^form ' "$output/geometry")
