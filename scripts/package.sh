@@ -16,8 +16,13 @@ deb)
   generator=DEB
   ;;
 zip)
-  echo "the Windows build is not part of this tree yet" >&2
-  exit 2
+  "$root/scripts/deps.sh"
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAUNCHER_WERROR=ON >/dev/null
+  # The test build cross-builds Project2.exe into build/windows when it finds the Qt for Windows.
+  cmake --build "$root/build" -j "$(nproc)" --target project2_windows ||
+    { echo "no Windows program: scripts/build-windows-qt.sh builds the Qt for Windows once" >&2; exit 1; }
+  build=$root/build/windows
+  generator=ZIP
   ;;
 *)
   echo "usage: scripts/package.sh deb|zip" >&2
