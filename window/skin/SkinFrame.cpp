@@ -138,17 +138,27 @@ void SkinFrame::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void SkinFrame::showEvent(QShowEvent *event)
+void SkinFrame::setVisible(bool visible)
 {
-    // Centred on the screen at every start, whatever a window manager would do.
-    if (!placed_) {
+    // Centred on the screen at every start, whatever a window manager would do; placed
+    // before the native window is made, since a move right after it can leave Qt with
+    // the place a reparenting window manager passes the window through, (0, 0).
+    if (visible && !placed_) {
         placed_ = true;
         if (const QScreen *where = screen()) {
             const QRect area = where->availableGeometry();
             move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
         }
-        // The window opens active, its tabs holding the keyboard focus, also where
-        // no window manager hands the focus to a new window.
+    }
+    QWidget::setVisible(visible);
+}
+
+void SkinFrame::showEvent(QShowEvent *event)
+{
+    // The window opens active, its tabs holding the keyboard focus, also where no
+    // window manager hands the focus to a new window.
+    if (!activated_) {
+        activated_ = true;
         activateWindow();
     }
     QWidget::showEvent(event);

@@ -21,6 +21,8 @@ public:
     void setForm(QWidget *form);
     QWidget *form() const { return form_; }
 
+    void setVisible(bool visible) override;
+
     QRect titleBarRect() const;
     QRect clientRect() const;
 
@@ -45,6 +47,7 @@ private:
     TitleButton *minimize_;
     TitleButton *close_;
     bool placed_ = false;
+    bool activated_ = false;
     bool dragging_ = false;
     QPoint dragOffset_;
 };
