@@ -66,7 +66,9 @@ public:
 
     Environment env;                  // the launcher's whole environment
     std::vector<std::string> wrapper; // put before the program (strace ...)
-    std::optional<uid_t> user;        // see runUnprivileged()
+    // A window manager to run on the X server before the launcher starts; none if empty.
+    std::vector<std::string> windowManager;
+    std::optional<uid_t> user; // see runUnprivileged()
 
     // Makes a stand-in end differently (see stand_in.cpp): "exit", "crash", "hang".
     void setMode(const fs::path &standIn, const std::string &mode);
@@ -108,6 +110,8 @@ public:
 
     // Clicks the frame's close button; the exit status once the program has ended.
     std::optional<int> closeByButton();
+    // The exit status once the program has ended by itself.
+    std::optional<int> waitExit() { return launcher_.waitExit(10s * kSlowdown); }
     // Kills whatever the test started except the X server (hung openers and all).
     void killStrays();
 
@@ -118,9 +122,11 @@ public:
 
 private:
     WindowMap measure() const;
+    void startWindowManager();
 
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<XTools> x_;
+    Child windowManager_;
     Child launcher_;
     WindowMap map_;
     std::string windowId_;
