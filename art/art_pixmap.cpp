@@ -1,22 +1,33 @@
 #include "art/art_pixmap.h"
 
+#include <QFile>
+#include <QImageReader>
+
+QImage readPng(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return {};
+    }
+    QImageReader reader(&file, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
+}
+
 QPixmap artPixmap(const QString &name, qreal devicePixelRatio)
 {
     const QString base = QStringLiteral(":/art/") + name;
     if (devicePixelRatio > 1.0) {
-        QPixmap sharp(base + QStringLiteral("@2x.png"));
+        QPixmap sharp = QPixmap::fromImage(readPng(base + QStringLiteral("@2x.png")));
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2.0);
             return sharp;
         }
     }
-    return QPixmap(base + QStringLiteral(".png"));
-}
-
-QIcon artWindowIcon()
-{
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/art/window_icon.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/art/window_icon@2x.png"), QSize(64, 64));
-    return icon;
+    return QPixmap::fromImage(readPng(base + QStringLiteral(".png")));
 }

@@ -1,8 +1,12 @@
 #pragma once
 
-#include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
+
+// A PNG file, read as PNG outright: left to guess, Qt loads and asks every image plug-in
+// first. A null image, and the reason in `error` if given, when it cannot be read.
+QImage readPng(const QString &path, QString *error = nullptr);
 
 // One of the embedded pictures, e.g. artPixmap(u"min_badge", widget->devicePixelRatioF()).
 // On a screen of more than normal density it is the sharper @2x drawing, marked with
@@ -10,6 +14,3 @@
 // normal density it is the picture of the catalogue size, pixel for pixel. A null
 // pixmap for an unknown name.
 QPixmap artPixmap(const QString &name, qreal devicePixelRatio);
-
-// The window icon, with its 32-pixel image and the sharper 64-pixel one.
-QIcon artWindowIcon();

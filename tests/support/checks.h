@@ -21,12 +21,40 @@ inline ::testing::AssertionResult opened(const Record &record, const std::string
            << " " << (record.count("arg1") ? record.at("arg1") : "(no argument)");
 }
 
-// The sibling program ran from the KAVORIN folder, without arguments, in the launcher's folder.
+// The environment a started program was given, as its record wrote it down.
+inline Environment environmentOf(const Record &record)
+{
+    Environment env;
+    for (const auto &[key, value] : record)
+        if (key.starts_with("env."))
+            env[key.substr(4)] = value;
+    return env;
+}
+
+// Names and values of what `given` has that differs from `expected`, or lacks.
+inline std::string environmentChanges(const Environment &given, const Environment &expected)
+{
+    std::string changes;
+    for (const auto &[name, value] : given)
+        if (!expected.count(name) || expected.at(name) != value)
+            changes += " +" + name + "=" + value;
+    for (const auto &[name, value] : expected)
+        if (!given.count(name))
+            changes += " -" + name;
+    return changes;
+}
+
+// The sibling program ran from the KAVORIN folder, without arguments, in the launcher's
+// folder, with the launcher's own environment: nothing of the launcher's making (its font
+// set among it) reaches the programs it starts.
 inline ::testing::AssertionResult ran(const Record &record, const std::string &program,
                                       const LauncherRig &rig)
 {
     const std::string path = fs::weakly_canonical(rig.kavorin / program).string();
     const std::string cwd = fs::weakly_canonical(rig.work).string();
+    const std::string changes = environmentChanges(environmentOf(record), rig.env);
+    if (!changes.empty())
+        return ::testing::AssertionFailure() << program << " was given another environment:" << changes;
     if (record.count("name") && record.at("name") == program && record.at("path") == path &&
         record.at("argc") == "1" && record.at("cwd") == cwd)
         return ::testing::AssertionSuccess();

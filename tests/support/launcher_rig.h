@@ -64,8 +64,12 @@ public:
     fs::path home;       // HOME, XDG_* default below it
     fs::path runtime;    // XDG_RUNTIME_DIR
 
-    Environment env;                  // the launcher's whole environment
-    std::vector<std::string> wrapper; // put before the program (strace ...)
+    fs::path program = LAUNCHER_PROGRAM; // the launcher build to run
+    Environment env;                     // the launcher's whole environment
+    std::vector<std::string> wrapper;    // put before the program (strace ...)
+    // Folders that look empty to the launcher and to the measuring of its window, as on a
+    // machine without the package that fills them (see hide_folders.cpp).
+    std::vector<std::string> hiddenFolders;
     // A window manager to run on the X server before the launcher starts; none if empty.
     std::vector<std::string> windowManager;
     std::optional<uid_t> user; // see runUnprivileged()
@@ -122,6 +126,7 @@ public:
 
 private:
     WindowMap measure() const;
+    std::vector<std::string> hiding() const; // hide_folders and its folders, to put before a program
     void startWindowManager();
 
     std::unique_ptr<Xvfb> xvfb_;
