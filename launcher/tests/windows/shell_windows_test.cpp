@@ -2,10 +2,9 @@
 // directory, as the launcher's relative paths expect, and the UTF-8 target arrives intact.
 
 #include "launcher/handlers.h"
-#include "launcher/programs.h"
 #include "launcher/shell.h"
-
-#include "../recording.h"
+#include "testing/expected.h"
+#include "testing/recording.h"
 
 #include <windows.h>
 
@@ -19,7 +18,7 @@
 
 namespace fs = std::filesystem;
 using namespace launcher;
-using namespace launcher::testing;
+using namespace support;
 
 namespace
 {
@@ -125,18 +124,14 @@ TEST_F(WindowsShellOpen, StartsTheSiblingProgramFromTheCurrentDirectory)
 
 TEST_F(WindowsShellOpen, EachTaskButtonStartsItsOwnProgram)
 {
-    struct Click {
-        Handler handler;
-        Task task;
-    };
-    for (const Click &click : {Click{sButton1Click, Task::Likes}, Click{sButton2Click, Task::Groups},
-                               Click{sButton3Click, Task::Hybrid}}) {
+    const Handler handlers[] = {sButton1Click, sButton2Click, sButton3Click};
+    for (int task = 0; task < 3; ++task) {
         for (int speed : {0, 1}) {
-            const fs::path program = fromUtf8(std::string(*siblingProgram(click.task, speed)));
+            const fs::path program = fromUtf8(std::string(expected::kPrograms[task][speed]));
             installStandIn(program);
             RecordingSurface window;
             window.speed = speed;
-            click.handler(window, systemShell());
+            handlers[task](window, systemShell());
             expectStartedHere(waitForMarker(program.stem().wstring()), program);
         }
     }
