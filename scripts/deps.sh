@@ -10,7 +10,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # the window's typeface and the caption's
-  fonts-liberation fontconfig fonts-dejavu-core
+  fonts-liberation fontconfig libfontconfig-dev fonts-dejavu-core
   # tests
   libgtest-dev libgmock-dev googletest clang-format
   xvfb xauth xdotool x11-utils imagemagick strace procps

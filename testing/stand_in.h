@@ -7,7 +7,8 @@
 //
 // Keys: pid, started (clock ticks since boot), name, path, exe_id, argv0, argc, arg1...,
 // cwd, cwd_id, cwd_writable, fds (the descriptors it was given), stdin, stdout, stderr
-// (what those are), blocked and not_default (signals), session, held. A *_id is
+// (what those are), blocked and not_default (signals), session, held, and env.<NAME> for
+// each variable of its environment. A *_id is
 // "<device>:<inode>", comparable with fileId() however long the path.
 
 #include "wait.h"

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+extern char **environ;
+
 namespace
 {
 
@@ -170,6 +172,8 @@ int main(int argc, char *argv[])
          << "not_default=" << signalsNotDefault() << '\n'
          << "session=" << getsid(0) << '\n'
          << "held=" << held << '\n';
+    for (char **variable = environ; *variable; ++variable)
+        text << "env." << *variable << '\n';
 
     if (const char *records = std::getenv("STAND_IN_RECORDS"); records && *records) {
         // Written aside and renamed, so that a reader never sees half a record.

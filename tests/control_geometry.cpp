@@ -17,6 +17,7 @@
 
 #include "Unit2.h"
 #include "art/art_resources.h"
+#include "art/font_set.h"
 #include "art/typeface.h"
 #include "skin/TsComboBox.h"
 #include "skin/TsPageControl.h"
@@ -127,6 +128,8 @@ void printRect(QTextStream &out, QRect rect)
 
 int main(int argc, char *argv[])
 {
+    // The launcher's own start-up, so that the window measured is drawn in the same fonts.
+    useOwnFontSet();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     initArtResources();

@@ -45,6 +45,7 @@ TEST_P(LinkControl, OpensItsAddressOnce)
     const std::vector<Record> records = rig.settledRecords(1, kSentinel[c.page]);
     ASSERT_EQ(records.size(), 1u) << rig.describe();
     EXPECT_TRUE(opened(records[0], c.address));
+    EXPECT_EQ(environmentChanges(environmentOf(records[0]), rig.env), "") << "the opener's environment";
     EXPECT_EQ(rig.printed(), "");
 }
 

@@ -64,6 +64,10 @@ void deepCurrentFolder(LauncherRig &rig)
     rig.kavorin = deep / "KAVORIN";
 }
 
+const char kLiberationFolder[] = "/usr/share/fonts/truetype/liberation";
+
+// As on a machine without fonts-liberation: the window's own font set cannot be made, and
+// the system's configuration, here one that knows only the DejaVu faces, takes over.
 void onlyDejaVuFonts(LauncherRig &rig)
 {
     // No <cachedir>: fontconfig then has nowhere to write a cache, and must not try.
@@ -71,6 +75,7 @@ void onlyDejaVuFonts(LauncherRig &rig)
     std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                              "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir></fontconfig>\n";
     rig.env["FONTCONFIG_FILE"] = config.string();
+    rig.hiddenFolders = {kLiberationFolder};
 }
 
 const SurroundingsCase kCases[] = {
@@ -239,13 +244,20 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, Surroundings, ::testing::ValuesIn(kCases), RowName());
 
-// The font row is only worth something if those faces are really out of reach.
+// The font row is only worth something if those faces are really out of reach, both of
+// the system's configuration and of the window's own set, which looks in that folder.
 TEST(SurroundingsFixture, FontConfigHasNeitherTimesNorLiberation)
 {
     LauncherRig rig;
     onlyDejaVuFonts(rig);
+    const Finished listed =
+        run({HIDE_FOLDERS_PATH, kLiberationFolder, "--", "/bin/ls", "-A", kLiberationFolder}, rig.env);
+    ASSERT_TRUE(listed.ok()) << listed.err;
+    EXPECT_EQ(listed.out, "");
     for (const char *family : {"Times New Roman", "Liberation Serif"}) {
-        const Finished match = run({"fc-match", "-f", "%{family}", family}, rig.env);
+        const Finished match =
+            run({HIDE_FOLDERS_PATH, kLiberationFolder, "--", "/usr/bin/fc-match", "-f", "%{family}", family},
+                rig.env);
         ASSERT_TRUE(match.ok()) << match.err;
         EXPECT_EQ(match.out.find("Liberation"), std::string::npos) << family << " -> " << match.out;
         EXPECT_EQ(match.out.find("Times"), std::string::npos) << family << " -> " << match.out;

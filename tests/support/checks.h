@@ -22,12 +22,39 @@ inline ::testing::AssertionResult opened(const Record &record, std::string_view 
                                          << field(record, "name") << " " << field(record, "arg1");
 }
 
+// The environment a started program was given, as its record wrote it down.
+inline Environment environmentOf(const Record &record)
+{
+    Environment env;
+    for (const auto &[key, value] : record)
+        if (key.starts_with("env."))
+            env[key.substr(4)] = value;
+    return env;
+}
+
+// Names and values of what `given` has that differs from `expected`, or lacks.
+inline std::string environmentChanges(const Environment &given, const Environment &expected)
+{
+    std::string changes;
+    for (const auto &[name, value] : given)
+        if (!expected.count(name) || expected.at(name) != value)
+            changes += " +" + name + "=" + value;
+    for (const auto &[name, value] : expected)
+        if (!given.count(name))
+            changes += " -" + name;
+    return changes;
+}
+
 // The sibling program, named `program` on disk, ran from the KAVORIN folder without
-// arguments in the launcher's folder. Files are compared by identity, so that this holds
-// however deep the folder is.
+// arguments in the launcher's folder, with the launcher's own environment: nothing of the
+// launcher's making (its font set among it) reaches the programs it starts. Files are
+// compared by identity, so that this holds however deep the folder is.
 inline ::testing::AssertionResult ran(const Record &record, const std::string &program,
                                       const LauncherRig &rig)
 {
+    const std::string changes = environmentChanges(environmentOf(record), rig.env);
+    if (!changes.empty())
+        return ::testing::AssertionFailure() << program << " was given another environment:" << changes;
     const std::string exe = fileId(rig.kavorin / program), cwd = fileId(rig.work);
     if (field(record, "name") == program && field(record, "exe_id") == exe && field(record, "argc") == "1" &&
         field(record, "cwd_id") == cwd)

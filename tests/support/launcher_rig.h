@@ -64,9 +64,13 @@ public:
     fs::path home;       // HOME, XDG_* default below it
     fs::path runtime;    // XDG_RUNTIME_DIR
 
-    Environment env;                  // the launcher's whole environment
-    std::vector<std::string> wrapper; // put before the program (strace ...)
-    std::optional<uid_t> user;        // see runUnprivileged()
+    fs::path program = LAUNCHER_PROGRAM; // the launcher build to run
+    Environment env;                     // the launcher's whole environment
+    std::vector<std::string> wrapper;    // put before the program (strace ...)
+    // Folders that look empty to the launcher and to the measuring of its window, as on a
+    // machine without the package that fills them (see hide_folders.cpp).
+    std::vector<std::string> hiddenFolders;
+    std::optional<uid_t> user; // see runUnprivileged()
 
     // As root, permissions mean nothing; run the launcher as nobody so that they do.
     void runUnprivileged();
@@ -123,6 +127,7 @@ private:
     WindowMap measure() const;
     // The processes of ours that are not programs the launcher started.
     std::vector<pid_t> notStartedByLauncher() const;
+    std::vector<std::string> hiding() const; // hide_folders and its folders, to put before a program
 
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<XTools> x_;

@@ -38,6 +38,11 @@ struct Image {
     double differenceFrom(const Image &other) const;
 };
 
+// A picture file, read through ImageMagick.
+Image readImage(const std::filesystem::path &file);
+// The number of pixels that differ between two pictures of the same size.
+std::size_t differingPixels(const Image &a, const Image &b);
+
 class Xvfb
 {
 public:

@@ -1,7 +1,7 @@
 #include "TsImage.h"
 
-#include <QFile>
-#include <QImageReader>
+#include "art/art_pixmap.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -31,39 +31,11 @@ void TsImage::setCentered(bool centered)
     update();
 }
 
-namespace
-{
-
-// Read as PNG outright: left to guess, Qt loads and asks every image plug-in first.
-QPixmap readPng(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&file, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
-
-} // namespace
-
 void TsImage::load()
 {
     loaded_ = true;
     loadedRatio_ = devicePixelRatioF();
-    pixmap_ = QPixmap();
-    if (picture_.isEmpty())
-        return;
-    const QString base = QStringLiteral(":/art/") + picture_;
-    // Every picture has a sharper twin at twice the pixels for scaled screens.
-    if (loadedRatio_ > 1.0) {
-        pixmap_ = readPng(base + QStringLiteral("@2x.png"));
-        if (!pixmap_.isNull()) {
-            pixmap_.setDevicePixelRatio(2.0);
-            return;
-        }
-    }
-    pixmap_ = readPng(base + QStringLiteral(".png"));
+    pixmap_ = picture_.isEmpty() ? QPixmap() : artPixmap(picture_, loadedRatio_);
 }
 
 void TsImage::paintEvent(QPaintEvent *)

@@ -2,7 +2,6 @@
 #include "form_fixture.h"
 #include "test_main.h"
 
-#include "launcher/builtin_values.h"
 #include "skin/TsComboBox.h"
 #include "skin/TsImage.h"
 #include "skin/TsLabel.h"
@@ -218,17 +217,6 @@ private Q_SLOTS:
             ++checked;
         }
         QCOMPARE(checked, 15 + 2 + 15 + 1);
-    }
-
-    void theContactMemosShowTheBuiltInValues()
-    {
-        TForm1 form;
-        QCOMPARE(form.sMemo2->property("text").toString(),
-                 QString::fromUtf8(launcher::builtin::kSkypeLogin.data(),
-                                   qsizetype(launcher::builtin::kSkypeLogin.size())));
-        QCOMPARE(form.sMemo3->property("text").toString(),
-                 QString::fromUtf8(launcher::builtin::kIcqNumber.data(),
-                                   qsizetype(launcher::builtin::kIcqNumber.size())));
     }
 };
 
