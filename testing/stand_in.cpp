@@ -15,14 +15,6 @@ namespace support
 namespace
 {
 
-std::string readAll(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 fs::path besides(const fs::path &at, const char *suffix)
 {
     fs::path path = at;
@@ -60,25 +52,13 @@ void releaseStandIn(const fs::path &at)
     fs::remove(besides(at, ".hold"));
 }
 
-Record parseRecord(std::string_view text)
-{
-    Record record;
-    std::istringstream lines{std::string(text)};
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            record[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return record;
-}
-
 std::vector<Record> readRecords(const fs::path &folder)
 {
     std::vector<Record> records;
     std::error_code error;
     for (const auto &entry : fs::directory_iterator(folder, error))
         if (entry.path().extension() == ".run")
-            records.push_back(parseRecord(readAll(entry.path())));
+            records.push_back(readRecord(entry.path()));
     // By the time the kernel started each, in clock ticks, and within one tick by pid.
     std::sort(records.begin(), records.end(), [](const Record &a, const Record &b) {
         return std::tuple(number(a, "started"), number(a, "pid")) <
@@ -121,12 +101,6 @@ std::string describe(const std::vector<Record> &records)
             text += " " + key + "=" + value;
     }
     return text.empty() ? " none" : text;
-}
-
-std::string field(const Record &record, const std::string &key)
-{
-    const auto found = record.find(key);
-    return found == record.end() ? "?" : found->second;
 }
 
 } // namespace support

@@ -11,21 +11,19 @@
 // each variable of its environment. A *_id is
 // "<device>:<inode>", comparable with fileId() however long the path.
 
+#include "record.h"
 #include "wait.h"
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace support
 {
-
-using Record = std::map<std::string, std::string>;
 
 // A copy of the stand-in at `at`, executable.
 void installStandIn(const std::filesystem::path &at,
@@ -43,7 +41,6 @@ void setStandInMode(const std::filesystem::path &at, const std::string &mode);
 void holdStandIn(const std::filesystem::path &at);
 void releaseStandIn(const std::filesystem::path &at);
 
-Record parseRecord(std::string_view text);
 // Every record in `folder`, in the order the programs were started.
 std::vector<Record> readRecords(const std::filesystem::path &folder);
 // Children of ours that are alive and have written no record, but those in `besides`: the
@@ -59,7 +56,5 @@ std::vector<Record> waitForRecords(const std::filesystem::path &folder, std::siz
 
 // One line per record, for failure messages.
 std::string describe(const std::vector<Record> &records);
-// The value of `key`, or "?" where the record has none.
-std::string field(const Record &record, const std::string &key);
 
 } // namespace support

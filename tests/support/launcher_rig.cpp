@@ -9,7 +9,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace e2e
@@ -53,7 +52,7 @@ static void removeStaleFolders()
             continue;
         const auto written = entry.last_write_time(error);
         if (!error && now - written > std::chrono::hours(1))
-            fs::remove_all(entry.path(), error);
+            removeTree(entry.path());
     }
 }
 
@@ -222,13 +221,16 @@ pid_t LauncherRig::launcherPid() const
 {
     if (wrapper.empty())
         return launcher_.pid();
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    pid_t found = 0;
+    waitUntil(2s * kSlowdown, [&] {
         for (const ProcessInfo &child : childrenOf(launcher_.pid()))
             if (child.name == "Project2")
-                return child.pid;
-        std::this_thread::sleep_for(20ms);
-    }
-    throw std::runtime_error("the wrapped launcher has no Project2 child");
+                found = child.pid;
+        return found != 0;
+    });
+    if (found == 0)
+        throw std::runtime_error("the wrapped launcher has no Project2 child");
+    return found;
 }
 
 Rect LauncherRig::clientRect() const

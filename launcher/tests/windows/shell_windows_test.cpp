@@ -4,17 +4,16 @@
 #include "launcher/handlers.h"
 #include "launcher/shell.h"
 #include "testing/expected.h"
+#include "testing/record.h"
 #include "testing/recording.h"
+#include "testing/wait.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <thread>
+#include <optional>
 
 namespace fs = std::filesystem;
 using namespace launcher;
@@ -22,8 +21,6 @@ using namespace support;
 
 namespace
 {
-
-using Marker = std::map<std::string, std::string>; // key=value lines of <name>.started
 
 fs::path fromUtf8(const std::string &text)
 {
@@ -53,13 +50,11 @@ protected:
     {
         fs::current_path(previousDir_);
         // A stand-in that has just written its marker may still hold its program file.
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        waitUntil(5s * kSlowdown, [&] {
             std::error_code error;
             fs::remove_all(root_, error);
-            if (!error)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+            return !error;
+        });
     }
 
     void installStandIn(const fs::path &relative)
@@ -72,27 +67,15 @@ protected:
         systemShell().open(ShellRequest{0, "open", target, std::nullopt, std::nullopt, kShowRestore});
     }
 
-    // The marker of the program named `stem`, once it can be read whole (at most 20 s).
-    std::optional<Marker> waitForMarker(const std::wstring &stem) const
+    // The marker of the program named `stem` (key=value lines), once it can be read whole.
+    std::optional<Record> waitForMarker(const std::wstring &stem) const
     {
         const fs::path path = root_ / (stem + L".started");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            // Just after the rename the program's handle may still keep us from reading it.
-            if (Marker marker = readMarker(path); marker.contains("cwd"))
-                return marker;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        Record marker;
+        // Just after the rename the program's handle may still keep us from reading it.
+        if (waitUntil(20s * kSlowdown, [&] { return (marker = readRecord(path)).contains("cwd"); }))
+            return marker;
         return std::nullopt;
-    }
-
-    static Marker readMarker(const fs::path &path)
-    {
-        Marker marker;
-        std::ifstream in(path);
-        for (std::string line; std::getline(in, line);)
-            marker[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
-        return marker;
     }
 
     std::size_t markerCount() const
@@ -103,7 +86,7 @@ protected:
         return count;
     }
 
-    void expectStartedHere(const std::optional<Marker> &marker, const fs::path &program) const
+    void expectStartedHere(const std::optional<Record> &marker, const fs::path &program) const
     {
         ASSERT_TRUE(marker.has_value()) << "not started: " << program;
         EXPECT_TRUE(fs::equivalent(fromUtf8(marker->at("module")), root_ / program)) << marker->at("module");
