@@ -115,17 +115,6 @@ Point pointerPosition(LauncherRig &rig)
     return at;
 }
 
-template <typename Done> bool waitFor(Done done, std::chrono::milliseconds timeout = 5s * kSlowdown)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 class SystemMenu : public ::testing::TestWithParam<Surroundings>
 {
 protected:
@@ -155,7 +144,7 @@ protected:
         case Opener::AltSpace: rig.x().key("alt+space"); break;
         }
         std::string menu;
-        waitFor([&] {
+        waitUntil(5s * kSlowdown, [&] {
             for (const std::string &id : rig.windowsOnScreen())
                 if (std::find(before.begin(), before.end(), id) == before.end())
                     menu = id;
@@ -176,7 +165,7 @@ protected:
         const std::vector<Entry> entries = entriesOf(shot);
         ASSERT_EQ(entries.size(), 6u) << describe(entries);
         rig.x().click({menu.x + menu.width / 3, menu.y + entries.at(entry).middle()});
-        ASSERT_TRUE(waitFor([&] { return !menuShown(); })) << "the menu stayed open";
+        ASSERT_TRUE(waitUntil(5s * kSlowdown, [&] { return !menuShown(); })) << "the menu stayed open";
     }
 
     bool menuShown() const
@@ -222,7 +211,7 @@ TEST_P(SystemMenu, OpensByIconRightClickAndAltSpaceWithFixedSizeEntries)
         EXPECT_EQ(shot.pixel(3, 3), 0xFFFFFFu);
 
         rig.x().key("Escape");
-        ASSERT_TRUE(waitFor([&] { return !menuShown(); })) << "Escape left the menu open";
+        ASSERT_TRUE(waitUntil(5s * kSlowdown, [&] { return !menuShown(); })) << "Escape left the menu open";
         EXPECT_TRUE(rig.running());
     }
 }
@@ -231,14 +220,14 @@ TEST_P(SystemMenu, MoveFollowsThePointerAndTheArrowKeys)
 {
     choose(open(Opener::IconClick), 1);
     // The pointer jumps to the middle of the title bar when the move begins.
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil(5s * kSlowdown, [&] {
         const Point at = pointerPosition(rig);
         return at.x == titlePoint().x && at.y == titlePoint().y;
     })) << "the pointer never went to the title bar";
 
     rig.x().moveMouse(titlePoint() + Point{40, 25});
     const auto movedTo = [&](Point corner) {
-        return waitFor([&] {
+        return waitUntil(5s * kSlowdown, [&] {
             const Rect now = rig.x().windowRect(rig.windowId());
             return now.x == corner.x && now.y == corner.y;
         });
@@ -260,7 +249,7 @@ TEST_P(SystemMenu, MoveFollowsThePointerAndTheArrowKeys)
 
     // Escape puts the window back where the move began.
     choose(menu, 1);
-    ASSERT_TRUE(waitFor([&] { return pointerPosition(rig).x == titlePoint().x; }));
+    ASSERT_TRUE(waitUntil(5s * kSlowdown, [&] { return pointerPosition(rig).x == titlePoint().x; }));
     rig.x().key("Left Left Up");
     EXPECT_TRUE(movedTo(corner + Point{-16, -8}));
     rig.x().key("Escape");
@@ -290,14 +279,15 @@ TEST_P(SystemMenu, SecondClickOnTheIconOnlyClosesTheMenu)
     // What the window shows where the menu opens.
     const Rect menu = open(Opener::IconClick);
     rig.x().key("Escape");
-    ASSERT_TRUE(waitFor([&] { return !menuShown(); }));
+    ASSERT_TRUE(waitUntil(5s * kSlowdown, [&] { return !menuShown(); }));
     const Image beneath = rig.x().captureSettled(menu);
 
     open(Opener::IconClick);
-    // Slower than a double click: the menu closes and the window stays.
+    // Slower than a double click (400 ms): the menu closes and the window stays. The
+    // pause is what the case is about, not a wait for something to happen.
     std::this_thread::sleep_for(600ms);
     rig.x().click(iconCentre());
-    ASSERT_TRUE(waitFor([&] { return !menuShown(); })) << "the menu stayed open";
+    ASSERT_TRUE(waitUntil(5s * kSlowdown, [&] { return !menuShown(); })) << "the menu stayed open";
     rig.x().moveMouse({0, 0});
     // Nor did the click go on to the icon and open the menu again.
     EXPECT_EQ(rig.x().captureSettled(menu).differenceFrom(beneath), 0.0) << "the menu is back";
@@ -319,7 +309,7 @@ TEST(SystemMenuWithWindowManager, MinimizeIconifiesTheWindow)
     const std::vector<std::string> before = rig.windowsOnScreen();
     rig.x().click(icon);
     std::string menu;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil(5s * kSlowdown, [&] {
         for (const std::string &id : rig.windowsOnScreen())
             if (std::find(before.begin(), before.end(), id) == before.end())
                 menu = id;
@@ -330,7 +320,7 @@ TEST(SystemMenuWithWindowManager, MinimizeIconifiesTheWindow)
     const std::vector<Entry> entries = entriesOf(rig.x().captureSettled(at));
     ASSERT_EQ(entries.size(), 6u) << describe(entries);
     rig.x().click({at.x + at.width / 3, at.y + entries[3].middle()});
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(waitUntil(5s * kSlowdown, [&] {
         return rig.x().property(rig.windowId(), "WM_STATE").find("Iconic") != std::string::npos;
     })) << rig.x().property(rig.windowId(), "WM_STATE");
     EXPECT_TRUE(rig.running());

@@ -218,7 +218,7 @@ void LauncherRig::start()
     } else {
         // What shows is the manager's frame; the launcher's window is inside it.
         const pid_t pid = launcherPid();
-        pollUntil(10s * kSlowdown, [&] {
+        waitUntil(10s * kSlowdown, [&] {
             const Finished found = run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)},
                                        {{"DISPLAY", xvfb_->display()}});
             windowId_ = found.ok() ? found.out.substr(0, found.out.find('\n')) : std::string();
@@ -246,7 +246,7 @@ void LauncherRig::startWindowManager()
     spec.err = root / "wm.log";
     windowManager_ = Child(spec);
     // It manages the screen once it has named itself on the root window.
-    const bool managing = pollUntil(20s * kSlowdown, [&] {
+    const bool managing = waitUntil(20s * kSlowdown, [&] {
         const Finished check =
             run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", xvfb_->display()}});
         return check.ok() && check.out.find("window id #") != std::string::npos;
