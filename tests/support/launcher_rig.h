@@ -6,7 +6,9 @@
 // writes down that it ran. The test acts only through the X server (clicks and keys at
 // the controls' places) and looks at the processes, the records and the screen.
 
-#include "process.h"
+#include "testing/expected.h"
+#include "testing/process.h"
+#include "testing/stand_in.h"
 #include "xserver.h"
 
 #include <filesystem>
@@ -21,10 +23,8 @@ namespace e2e
 
 namespace fs = std::filesystem;
 
-// The six sibling programs the launcher knows, as they are named on disk.
-extern const std::vector<std::string> kSiblingNames;
-
-using Record = std::map<std::string, std::string>; // the key=value lines a stand-in wrote
+// A link of each page, clicked last as the sentinel of a case (settledRecords): by page.
+inline constexpr const char *kSentinel[4] = {"sButton12", "sButton13", "sImage1", "sButton15"};
 
 struct Control {
     int page = -1; // 0..3, -1 outside the pages
@@ -70,10 +70,10 @@ public:
     // Folders that look empty to the launcher and to the measuring of its window, as on a
     // machine without the package that fills them (see hide_folders.cpp).
     std::vector<std::string> hiddenFolders;
+    // A window manager to run on the X server before the launcher starts; none if empty.
+    std::vector<std::string> windowManager;
     std::optional<uid_t> user; // see runUnprivileged()
 
-    // Makes a stand-in end differently (see stand_in.cpp): "exit", "crash", "hang".
-    void setMode(const fs::path &standIn, const std::string &mode);
     // As root, permissions mean nothing; run the launcher as nobody so that they do.
     void runUnprivileged();
 
@@ -100,18 +100,25 @@ public:
     // Opens the list with a click and clicks the entry in its popup.
     void chooseByMouse(const std::string &list, int entry);
 
+    // What the stand-ins wrote, in the order they were started.
     std::vector<Record> records() const;
-    // Waits (at most `timeout`) until `count` records are there, and returns them all.
+    // Waits (at most `timeout`) until `count` records are there and every program started
+    // so far has written its own, and returns them all.
     std::vector<Record> waitForRecords(std::size_t count,
                                        std::chrono::milliseconds timeout = 15s * kSlowdown) const;
-    // Waits for `count` records, then a moment longer so that an extra one would show.
-    std::vector<Record> settledRecords(std::size_t count) const;
+    // Ends a case: clicks `sentinel`, a link or task control of the page on show, and once
+    // its program and every one started before it have written their records, returns all
+    // but the sentinel's. The launcher handles clicks in order, so whatever the case's own
+    // actions started is in there by then; `count` is what the case expects.
+    std::vector<Record> settledRecords(std::size_t count, const std::string &sentinel);
 
     // What the launcher wrote to its standard output and error.
     std::string printed() const;
 
     // Clicks the frame's close button; the exit status once the program has ended.
     std::optional<int> closeByButton();
+    // The exit status once the program has ended by itself.
+    std::optional<int> waitExit() { return launcher_.waitExit(10s * kSlowdown); }
     // Kills whatever the test started except the X server (hung openers and all).
     void killStrays();
 
@@ -122,10 +129,14 @@ public:
 
 private:
     WindowMap measure() const;
+    // The processes of ours that are not programs the launcher started.
+    std::vector<pid_t> notStartedByLauncher() const;
     std::vector<std::string> hiding() const; // hide_folders and its folders, to put before a program
+    void startWindowManager();
 
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<XTools> x_;
+    Child windowManager_;
     Child launcher_;
     WindowMap map_;
     std::string windowId_;

@@ -12,19 +12,16 @@
 #include <string>
 #include <vector>
 
-namespace e2e
+namespace support
 {
 
 using namespace std::chrono_literals;
 using Environment = std::map<std::string, std::string>;
 
-// How much longer than usual to wait for the launcher (a sanitizer build is slower).
-inline constexpr int kSlowdown = E2E_SLOWDOWN;
-
 struct SpawnSpec {
     std::vector<std::string> argv; // argv[0]: an absolute path, or a name looked up on our PATH
     Environment env;               // the whole environment; nothing of ours leaks through
-    std::filesystem::path cwd;     // empty: ours
+    std::filesystem::path cwd;     // empty: ours; any depth
     std::filesystem::path out;     // standard output and error; empty: /dev/null
     std::filesystem::path err;
     std::vector<int> keepDescriptors; // passed on under the same numbers
@@ -90,4 +87,4 @@ std::vector<ProcessInfo> childrenOf(pid_t parent);
 // The descriptors a process holds, from /proc/<pid>/fd.
 std::size_t descriptorCount(pid_t pid);
 
-} // namespace e2e
+} // namespace support
