@@ -10,14 +10,16 @@
 #include <thread>
 #include <unistd.h>
 
-namespace e2e {
+namespace e2e
+{
 
 const std::vector<std::string> kSiblingNames = {
-    "Zumtrix_like_KAVORIN.exe",  "Zumtrix_like_KAVORIN_slow.exe",   "Zumtrix_group_KAVORIN.exe",
-    "Zumtrix_group_KAVORIN_slow.exe", "Zumtrix_hubrid_KAVORIN.exe", "Zumtrix_hubrid_KAVORIN_slow.exe",
+    "Zumtrix_like_KAVORIN.exe",       "Zumtrix_like_KAVORIN_slow.exe", "Zumtrix_group_KAVORIN.exe",
+    "Zumtrix_group_KAVORIN_slow.exe", "Zumtrix_hubrid_KAVORIN.exe",    "Zumtrix_hubrid_KAVORIN_slow.exe",
 };
 
-namespace {
+namespace
+{
 
 constexpr uid_t kNobody = 65534;
 
@@ -29,28 +31,21 @@ std::string readAll(const fs::path &path)
     return text.str();
 }
 
-void installStandIn(const fs::path &at)
+void installStandIn(const fs::path &at, const fs::path &standIn = STAND_IN_PATH)
 {
-    fs::copy_file(STAND_IN_PATH, at, fs::copy_options::overwrite_existing);
+    fs::copy_file(standIn, at, fs::copy_options::overwrite_existing);
     fs::permissions(at, fs::perms(0755));
 }
 
-template <typename Done> bool pollUntil(std::chrono::milliseconds timeout, Done done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
+} // namespace
 
-Record parseRecord(const fs::path &path)
+Record parseRecord(const std::string &text)
 {
     Record record;
-    std::istringstream lines(readAll(path));
+    std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') // written by a Windows program
+            line.pop_back();
         const std::size_t equals = line.find('=');
         if (equals != std::string::npos)
             record[line.substr(0, equals)] = line.substr(equals + 1);
@@ -58,7 +53,10 @@ Record parseRecord(const fs::path &path)
     return record;
 }
 
-} // namespace
+Record readRecord(const fs::path &path)
+{
+    return parseRecord(readAll(path));
+}
 
 fs::path artifactsDir()
 {
@@ -94,6 +92,7 @@ LauncherRig::LauncherRig()
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     root = pattern;
+    program = LAUNCHER_PROGRAM;
     work = root / "work";
     kavorin = work / "KAVORIN";
     bin = root / "bin";
@@ -103,8 +102,7 @@ LauncherRig::LauncherRig()
     for (const fs::path &folder : {work, kavorin, bin, recordsDir, home, runtime})
         fs::create_directories(folder);
     fs::permissions(runtime, fs::perms(0700));
-    for (const std::string &name : kSiblingNames)
-        installStandIn(kavorin / name);
+    installSiblings(STAND_IN_PATH);
     installStandIn(bin / "xdg-open");
 
     // What a desktop session gives a program, and nothing of the test's own environment.
@@ -142,6 +140,12 @@ void LauncherRig::killStrays()
     killOtherChildren(xvfb_ ? std::vector<pid_t>{xvfb_->pid()} : std::vector<pid_t>{});
 }
 
+void LauncherRig::installSiblings(const fs::path &standIn)
+{
+    for (const std::string &name : kSiblingNames)
+        installStandIn(kavorin / name, standIn);
+}
+
 void LauncherRig::setMode(const fs::path &standIn, const std::string &mode)
 {
     std::ofstream(standIn.string() + ".mode") << mode << '\n';
@@ -159,7 +163,7 @@ void LauncherRig::runUnprivileged()
             throw std::runtime_error("chown " + own.string());
 }
 
-WindowMap LauncherRig::measure() const
+WindowMap measureWindow(const Environment &env)
 {
     Environment offscreen = env;
     offscreen.erase("DISPLAY");
@@ -208,21 +212,21 @@ WindowMap LauncherRig::measure() const
 
 void LauncherRig::start()
 {
-    map_ = measure();
+    map_ = measureWindow(env);
     xvfb_ = std::make_unique<Xvfb>(root / "xvfb.log");
     x_ = std::make_unique<XTools>(xvfb_->display());
     env["DISPLAY"] = xvfb_->display();
 
-    fs::path program = LAUNCHER_PROGRAM;
+    fs::path started = program;
     if (user) {
         // Our build folder need not be readable by nobody.
         fs::copy_file(program, root / "Project2");
         fs::permissions(root / "Project2", fs::perms(0755));
-        program = root / "Project2";
+        started = root / "Project2";
     }
     SpawnSpec spec;
     spec.argv = wrapper;
-    spec.argv.push_back(program.string());
+    spec.argv.push_back(started.string());
     spec.env = env;
     spec.cwd = work;
     spec.out = root / "launcher.out";
@@ -230,16 +234,26 @@ void LauncherRig::start()
     spec.user = user;
     launcher_ = Child(spec);
 
-    // The server is ours alone: the first window that shows is the launcher's.
-    std::vector<std::string> shown;
+    // The server is ours alone: the first window that shows is the launcher's. (Wine
+    // keeps a few windows of one pixel mapped beside it; they are not.)
     pollUntil(30s * kSlowdown, [&] {
-        shown = x_->viewableTopLevels();
-        return !shown.empty() || !launcher_.running();
+        for (const std::string &id : x_->viewableTopLevels()) {
+            Rect rect;
+            try {
+                rect = x_->windowRect(id);
+            } catch (const std::runtime_error &) {
+                continue; // gone again meanwhile
+            }
+            if (rect.width > 1 && rect.height > 1) {
+                windowId_ = id;
+                windowRect_ = rect;
+                return true;
+            }
+        }
+        return !launcher_.running();
     });
-    if (shown.empty())
+    if (windowId_.empty())
         throw std::runtime_error("the launcher showed no window\n" + describe());
-    windowId_ = shown.front();
-    windowRect_ = x_->windowRect(windowId_);
     // There is no window manager here to give the new window the focus; do what it would.
     x_->tool({"xdotool", "windowfocus", "--sync", windowId_});
     // Painted once: the first capture that stays the same.
@@ -285,7 +299,8 @@ Point LauncherRig::pointIn(const std::string &control, Point offset) const
 
 Point LauncherRig::tabPoint(int index) const
 {
-    return Point{windowRect_.x, windowRect_.y} + kClientOffset + map_.tabs.at(static_cast<std::size_t>(index)).centre();
+    return Point{windowRect_.x, windowRect_.y} + kClientOffset +
+           map_.tabs.at(static_cast<std::size_t>(index)).centre();
 }
 
 void LauncherRig::click(const std::string &control)
@@ -302,18 +317,34 @@ void LauncherRig::chooseByMouse(const std::string &list, int entry)
 {
     const std::vector<std::string> before = windowsOnScreen();
     click(list);
+    // The new window that is more than a pixel (Wine maps and unmaps little helpers of
+    // its own meanwhile).
     std::string popup;
+    Rect at;
     pollUntil(5s * kSlowdown, [&] {
-        for (const std::string &id : windowsOnScreen())
-            if (std::find(before.begin(), before.end(), id) == before.end())
+        for (const std::string &id : windowsOnScreen()) {
+            if (std::find(before.begin(), before.end(), id) != before.end())
+                continue;
+            try {
+                at = x_->windowRect(id);
+            } catch (const std::runtime_error &) {
+                continue; // gone again meanwhile
+            }
+            if (at.width > 1 && at.height > 1) {
                 popup = id;
-        return !popup.empty();
+                return true;
+            }
+        }
+        return false;
     });
     if (popup.empty())
         throw std::runtime_error("clicking " + list + " opened no popup");
-    const Rect at = x_->windowRect(popup);
     x_->click(Point{at.x, at.y} + map_.entries.at(list).at(static_cast<std::size_t>(entry)));
-    if (!pollUntil(5s * kSlowdown, [&] { return windowsOnScreen().size() == before.size(); }))
+    const auto closed = [&] {
+        const std::vector<std::string> shown = windowsOnScreen();
+        return std::find(shown.begin(), shown.end(), popup) == shown.end();
+    };
+    if (!pollUntil(5s * kSlowdown, closed))
         throw std::runtime_error("the popup of " + list + " stayed open");
 }
 
@@ -323,8 +354,9 @@ std::vector<Record> LauncherRig::records() const
     std::error_code error;
     for (const auto &entry : fs::directory_iterator(recordsDir, error))
         if (entry.path().extension() == ".run")
-            found.emplace_back(entry.last_write_time(error), parseRecord(entry.path()));
-    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            found.emplace_back(entry.last_write_time(error), readRecord(entry.path()));
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<Record> result;
     for (auto &[when, record] : found)
         result.push_back(std::move(record));

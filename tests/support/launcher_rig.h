@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace e2e
+{
 
 namespace fs = std::filesystem;
 
@@ -26,8 +27,8 @@ extern const std::vector<std::string> kSiblingNames;
 using Record = std::map<std::string, std::string>; // the key=value lines a stand-in wrote
 
 struct Control {
-    int page = -1;  // 0..3, -1 outside the pages
-    Rect rect;      // in the form's client area
+    int page = -1; // 0..3, -1 outside the pages
+    Rect rect;     // in the form's client area
     Point click{-1, -1};
 };
 
@@ -38,10 +39,19 @@ struct WindowMap {
     std::map<std::string, std::vector<Point>> entries; // list -> entry centres in its popup
     std::map<std::string, Rect> frame;                 // frame parts, from the window's corner
     Rect form;
-    std::map<std::string, int> missingGlyphs;          // control -> characters drawn as boxes
+    std::map<std::string, int> missingGlyphs; // control -> characters drawn as boxes
 };
 
-class LauncherRig {
+// Builds the window on the offscreen platform (control_geometry) in the given environment
+// and reads where everything is.
+WindowMap measureWindow(const Environment &env);
+
+// The key=value lines a stand-in wrote, from its file or its text.
+Record readRecord(const fs::path &path);
+Record parseRecord(const std::string &text);
+
+class LauncherRig
+{
 public:
     // Where the form's client area starts in the skinned window: border 8, title bar 30.
     static constexpr Point kClientOffset{8, 30};
@@ -54,18 +64,21 @@ public:
     LauncherRig &operator=(const LauncherRig &) = delete;
 
     // The folders, ready before start() so that a test can spoil them first.
-    fs::path root;     // everything below is in here
-    fs::path work;     // the launcher's current directory
-    fs::path kavorin;  // work/KAVORIN with the six stand-ins
-    fs::path bin;      // first on PATH, holds xdg-open
+    fs::path root;       // everything below is in here
+    fs::path work;       // the launcher's current directory
+    fs::path kavorin;    // work/KAVORIN with the six stand-ins
+    fs::path bin;        // first on PATH, holds xdg-open
     fs::path recordsDir; // where the stand-ins write
-    fs::path home;     // HOME, XDG_* default below it
-    fs::path runtime;  // XDG_RUNTIME_DIR
+    fs::path home;       // HOME, XDG_* default below it
+    fs::path runtime;    // XDG_RUNTIME_DIR
 
-    Environment env;                   // the launcher's whole environment
-    std::vector<std::string> wrapper;  // put before the program (strace ...)
-    std::optional<uid_t> user;         // see runUnprivileged()
+    Environment env;                  // the launcher's whole environment
+    std::vector<std::string> wrapper; // put before the program (strace ...)
+    fs::path program;                 // the launcher's program file
+    std::optional<uid_t> user;        // see runUnprivileged()
 
+    // Puts copies of `standIn` in the KAVORIN folder under the six programs' names.
+    void installSiblings(const fs::path &standIn);
     // Makes a stand-in end differently (see stand_in.cpp): "exit", "crash", "hang".
     void setMode(const fs::path &standIn, const std::string &mode);
     // As root, permissions mean nothing; run the launcher as nobody so that they do.
@@ -96,7 +109,8 @@ public:
 
     std::vector<Record> records() const;
     // Waits (at most `timeout`) until `count` records are there, and returns them all.
-    std::vector<Record> waitForRecords(std::size_t count, std::chrono::milliseconds timeout = 15s * kSlowdown) const;
+    std::vector<Record> waitForRecords(std::size_t count,
+                                       std::chrono::milliseconds timeout = 15s * kSlowdown) const;
     // Waits for `count` records, then a moment longer so that an extra one would show.
     std::vector<Record> settledRecords(std::size_t count) const;
 
@@ -105,6 +119,8 @@ public:
 
     // Clicks the frame's close button; the exit status once the program has ended.
     std::optional<int> closeByButton();
+    // The program's exit status once it has ended within `timeout`.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout) { return launcher_.waitExit(timeout); }
     // Kills whatever the test started except the X server (hung openers and all).
     void killStrays();
 
@@ -114,8 +130,6 @@ public:
     std::string describe() const; // for failure messages: records and output
 
 private:
-    WindowMap measure() const;
-
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<XTools> x_;
     Child launcher_;

@@ -10,9 +10,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
-namespace e2e {
+namespace e2e
+{
 
 using namespace std::chrono_literals;
 using Environment = std::map<std::string, std::string>;
@@ -27,10 +29,11 @@ struct SpawnSpec {
     std::filesystem::path out;     // standard output and error; empty: /dev/null
     std::filesystem::path err;
     std::vector<int> keepDescriptors; // passed on under the same numbers
-    std::optional<uid_t> user;     // run as this user and group (only when we are root)
+    std::optional<uid_t> user;        // run as this user and group (only when we are root)
 };
 
-class Child {
+class Child
+{
 public:
     Child() = default;
     explicit Child(const SpawnSpec &spec);
@@ -68,6 +71,18 @@ Finished run(const std::vector<std::string> &argv, const Environment &env,
              std::chrono::milliseconds timeout = 15s);
 
 std::string describeStatus(int status);
+
+// Asks `done` every 20 ms until it holds; false if it still does not after `timeout`.
+template <typename Done> bool pollUntil(std::chrono::milliseconds timeout, Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
 
 // The first executable `name` on our own PATH; throws when there is none.
 std::string which(const std::string &name);
