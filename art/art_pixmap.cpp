@@ -1,22 +1,33 @@
 #include "art/art_pixmap.h"
 
+#include <QFile>
+#include <QImageReader>
+
+namespace
+{
+
+// Read as PNG outright: left to guess, Qt loads and asks every image plug-in first.
+QPixmap readPng(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
+
 QPixmap artPixmap(const QString &name, qreal devicePixelRatio)
 {
     const QString base = QStringLiteral(":/art/") + name;
     if (devicePixelRatio > 1.0) {
-        QPixmap sharp(base + QStringLiteral("@2x.png"));
+        QPixmap sharp = readPng(base + QStringLiteral("@2x.png"));
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2.0);
             return sharp;
         }
     }
-    return QPixmap(base + QStringLiteral(".png"));
-}
-
-QIcon artWindowIcon()
-{
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/art/window_icon.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/art/window_icon@2x.png"), QSize(64, 64));
-    return icon;
+    return readPng(base + QStringLiteral(".png"));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -10,6 +9,3 @@
 // normal density it is the picture of the catalogue size, pixel for pixel. A null
 // pixmap for an unknown name.
 QPixmap artPixmap(const QString &name, qreal devicePixelRatio);
-
-// The window icon, with its 32-pixel image and the sharper 64-pixel one.
-QIcon artWindowIcon();

@@ -4,7 +4,8 @@
 #include <QApplication>
 #include <QWidget>
 
-namespace {
+namespace
+{
 // The launcher's skinned frame: its 601 x 539 client area inside title bar and border.
 constexpr int kWidth = 617;
 constexpr int kHeight = 577;

@@ -38,7 +38,8 @@
 
 extern char **environ;
 
-namespace {
+namespace
+{
 
 double nowMs()
 {
@@ -106,7 +107,8 @@ struct Target {
         const int x1 = std::min(area.x + area.width, width), y1 = std::min(area.y + area.height, height);
         for (int row = y0; row < y1; ++row) {
             for (int column = x0; column < x1; ++column) {
-                const size_t at = static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column);
+                const size_t at =
+                    static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column);
                 if (!drawn[at]) {
                     drawn[at] = true;
                     --remaining;
@@ -120,7 +122,8 @@ struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-class Watcher {
+class Watcher
+{
 public:
     Watcher()
     {
@@ -140,7 +143,8 @@ public:
             fail("the X server has no DAMAGE extension");
         damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
         std::free(xcb_damage_query_version_reply(
-            connection_, xcb_damage_query_version(connection_, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+            connection_,
+            xcb_damage_query_version(connection_, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
             nullptr));
 
         // Every window created on the root is reported, so the program's window is seen
@@ -178,11 +182,15 @@ public:
 
     void warpPointer(int x, int y)
     {
-        xcb_warp_pointer(connection_, XCB_NONE, root_, 0, 0, 0, 0, static_cast<int16_t>(x), static_cast<int16_t>(y));
+        xcb_warp_pointer(connection_, XCB_NONE, root_, 0, 0, 0, 0, static_cast<int16_t>(x),
+                         static_cast<int16_t>(y));
         xcb_flush(connection_);
     }
 
-    void sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
+    void sync()
+    {
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
 
     const Target &target() const { return target_; }
     std::optional<double> mappedAt, firstDamageAt, firstFrameAt;
@@ -237,7 +245,8 @@ private:
             const auto *configured = reinterpret_cast<xcb_configure_notify_event_t *>(event);
             if (configured->event != root_)
                 return;
-            geometries_[configured->window] = {configured->x, configured->y, configured->width, configured->height};
+            geometries_[configured->window] = {configured->x, configured->y, configured->width,
+                                               configured->height};
             if (configured->window == target_.window) {
                 target_.x = configured->x;
                 target_.y = configured->y;
@@ -260,8 +269,7 @@ private:
             mappedAt = nowMs();
             return;
         }
-        default:
-            return;
+        default: return;
         }
     }
 
@@ -289,10 +297,10 @@ long statusField(const std::string &status, std::string_view key)
 
 // What the program's threads have used so far.
 struct Usage {
-    double cpuMs = 0;      // time on a CPU, in nanosecond steps
-    long ticks = 0;        // utime + stime, in clock ticks, as top and ps see it
-    long wakeups = 0;      // times any thread went to sleep and was woken again
-    long mainWakeups = 0;  // the same for the thread running the event loop
+    double cpuMs = 0;     // time on a CPU, in nanosecond steps
+    long ticks = 0;       // utime + stime, in clock ticks, as top and ps see it
+    long wakeups = 0;     // times any thread went to sleep and was woken again
+    long mainWakeups = 0; // the same for the thread running the event loop
     long threads = 0;
 };
 
@@ -335,7 +343,8 @@ std::vector<std::string> forbiddenLibraries(pid_t pid)
         const std::string path = line.substr(slash);
         const std::string name = std::filesystem::path(path).filename();
         const bool forbidden = name.starts_with("libQt6Quick") || name.starts_with("libQt6Qml") ||
-                               name.starts_with("libQt6Designer") || path.find("/plugins/designer/") != std::string::npos;
+                               name.starts_with("libQt6Designer") ||
+                               path.find("/plugins/designer/") != std::string::npos;
         if (forbidden && std::find(found.begin(), found.end(), path) == found.end())
             found.push_back(path);
     }
@@ -388,7 +397,8 @@ int main(int argc, char **argv)
 
     pid_t pid = 0;
     const double startedAt = nowMs();
-    if (const int error = posix_spawn(&pid, options.program[0], nullptr, nullptr, options.program.data(), environ))
+    if (const int error =
+            posix_spawn(&pid, options.program[0], nullptr, nullptr, options.program.data(), environ))
         fail(std::string("cannot start ") + options.program[0] + ": " + std::strerror(error));
 
     const double deadline = startedAt + options.timeoutSeconds * 1e3;

@@ -10,9 +10,11 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-class FirstFrame final : public QObject {
+class FirstFrame final : public QObject
+{
 public:
     using QObject::QObject;
 

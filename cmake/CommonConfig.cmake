@@ -1,12 +1,17 @@
 # Everything every target of ours links: warnings, and the checked build switches.
 add_library(project_options INTERFACE)
 
-option(LAUNCHER_WERROR "Treat warnings as errors" ON)
+# Off for whoever builds the sources; the project's test command and CI turn it on, so
+# that a newer compiler's new warning never stops a user's build.
+option(LAUNCHER_WERROR "Treat warnings as errors" OFF)
 option(LAUNCHER_SANITIZE "Build with AddressSanitizer, LeakSanitizer and UBSan" OFF)
 option(LAUNCHER_ASSERTIONS "Build with library and Qt assertions forced on" OFF)
 
 if(MSVC)
   target_compile_options(project_options INTERFACE /W4 /utf-8)
+  if(LAUNCHER_WERROR)
+    target_compile_options(project_options INTERFACE /WX)
+  endif()
 else()
   target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                                     -Wno-sign-conversion)
@@ -25,5 +30,6 @@ if(LAUNCHER_ASSERTIONS)
   target_compile_definitions(project_options INTERFACE _GLIBCXX_ASSERTIONS QT_FORCE_ASSERTS)
 endif()
 
-# Qt: no implicit conversion to char*, no foreach keyword.
-target_compile_definitions(project_options INTERFACE QT_NO_CAST_TO_ASCII QT_NO_FOREACH)
+# Qt: no implicit conversion to char*; its keywords only as macros (Q_SLOTS, Q_SIGNALS,
+# Q_EMIT), so that they cannot clash with other libraries and one spelling holds.
+target_compile_definitions(project_options INTERFACE QT_NO_CAST_TO_ASCII QT_NO_FOREACH QT_NO_KEYWORDS)

@@ -2,7 +2,7 @@
 # (the project in launcher/tests/windows) while this build builds, and run under Wine
 # as one CTest test. Only a machine without MinGW-w64 or Wine skips it.
 set(_repo ${CMAKE_CURRENT_LIST_DIR}/..)
-set(_test launcher_windows_tests_under_wine)
+set(_test launcher.windows_shell_under_wine)
 
 find_program(LAUNCHER_MINGW_CXX x86_64-w64-mingw32-g++-posix)
 find_program(LAUNCHER_WINE64 wine64 PATHS /usr/lib/wine)

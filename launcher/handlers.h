@@ -8,7 +8,8 @@
 
 // The 22 event handlers of the main window, one function each under the handler's name.
 // They act only through the window surface and the shell, and keep nothing between calls.
-namespace launcher {
+namespace launcher
+{
 
 void sComboBox2Change(WindowSurface &window, Shell &shell);
 void sComboBox1Change(WindowSurface &window, Shell &shell);

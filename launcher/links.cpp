@@ -5,8 +5,10 @@
 #include <array>
 #include <string_view>
 
-namespace launcher {
-namespace {
+namespace launcher
+{
+namespace
+{
 
 enum class Endpoint { Maker, Service, Social };
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-namespace launcher {
+namespace launcher
+{
 
 enum class Link {
     MakerHome,

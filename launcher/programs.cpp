@@ -2,8 +2,10 @@
 
 #include <array>
 
-namespace launcher {
-namespace {
+namespace launcher
+{
+namespace
+{
 
 struct ProgramRow {
     Task task;
@@ -14,7 +16,8 @@ struct ProgramRow {
 constexpr std::array kPrograms{
     ProgramRow{Task::Likes, "KAVORIN\\Zumtrix_like_KAVORIN_slow.exe", "KAVORIN\\Zumtrix_like_KAVORIN.exe"},
     ProgramRow{Task::Groups, "KAVORIN\\Zumtrix_group_KAVORIN_slow.exe", "KAVORIN\\Zumtrix_group_KAVORIN.exe"},
-    ProgramRow{Task::Hybrid, "KAVORIN\\Zumtrix_hubrid_KAVORIN_slow.exe", "KAVORIN\\Zumtrix_hubrid_KAVORIN.exe"},
+    ProgramRow{Task::Hybrid, "KAVORIN\\Zumtrix_hubrid_KAVORIN_slow.exe",
+               "KAVORIN\\Zumtrix_hubrid_KAVORIN.exe"},
 };
 
 } // namespace

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string_view>
 
-namespace launcher {
+namespace launcher
+{
 
 enum class Task { Likes, Groups, Hybrid };
 

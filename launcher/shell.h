@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-namespace launcher {
+namespace launcher
+{
 
 inline constexpr int kShowRestore = 9; // SW_RESTORE
 
@@ -21,7 +22,8 @@ struct ShellRequest {
     bool operator==(const ShellRequest &) const = default;
 };
 
-class Shell {
+class Shell
+{
 public:
     virtual ~Shell() = default;
     // Never blocks and never reports: the launcher does not look at the outcome.

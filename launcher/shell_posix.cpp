@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace launcher {
-namespace {
+namespace launcher
+{
+namespace
+{
 
 posix::FileKind fileKind(const std::string &path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (stat(path.c_str(), &info) != 0)
         return posix::FileKind::Missing;
     if (S_ISDIR(info.st_mode))
@@ -30,7 +33,8 @@ std::string currentDirectory()
 
 // Outside Windows there is no ShellExecuteW: programs are started directly, and everything
 // else goes to the desktop's opener, which knows the user's browser and file associations.
-class PosixShell final : public Shell {
+class PosixShell final : public Shell
+{
 public:
     void open(const ShellRequest &request) override
     {

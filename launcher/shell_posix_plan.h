@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-namespace launcher::posix {
+namespace launcher::posix
+{
 
 // What is at a path, as far as the stand-in cares.
 enum class FileKind { Missing, Folder, Executable, OtherFile };

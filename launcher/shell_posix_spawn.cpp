@@ -8,14 +8,17 @@
 
 extern char **environ;
 
-namespace launcher::posix {
-namespace {
+namespace launcher::posix
+{
+namespace
+{
 
 // Only async-signal-safe calls from here on: the launcher has other threads, and after
 // fork() their locks (malloc's among them) may be held forever in the copy.
 void resetSignals()
 {
-    struct sigaction defaults {};
+    struct sigaction defaults {
+    };
     defaults.sa_handler = SIG_DFL;
     sigemptyset(&defaults.sa_mask);
     for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-namespace launcher::posix {
+namespace launcher::posix
+{
 
 // Starts `program` (an absolute path, never searched on PATH) with `arguments` after argv[0],
 // in our current directory and environment, and returns as soon as it is on its way.

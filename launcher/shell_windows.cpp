@@ -6,8 +6,10 @@
 
 #include <string>
 
-namespace launcher {
-namespace {
+namespace launcher
+{
+namespace
+{
 
 std::wstring utf16(const std::string &utf8)
 {
@@ -20,14 +22,18 @@ std::wstring utf16(const std::string &utf8)
     return wide;
 }
 
-const wchar_t *orNull(const std::optional<std::wstring> &text) { return text ? text->c_str() : nullptr; }
+const wchar_t *orNull(const std::optional<std::wstring> &text)
+{
+    return text ? text->c_str() : nullptr;
+}
 
 std::optional<std::wstring> utf16(const std::optional<std::string> &utf8)
 {
     return utf8 ? std::optional(utf16(*utf8)) : std::nullopt;
 }
 
-class WindowsShell final : public Shell {
+class WindowsShell final : public Shell
+{
 public:
     void open(const ShellRequest &request) override
     {

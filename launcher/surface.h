@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-namespace launcher {
+namespace launcher
+{
 
 // A native window handle as the shell wants it (HWND on Windows, the X window id elsewhere).
 using NativeHandle = std::uintptr_t;
@@ -13,7 +14,8 @@ enum class List { sComboBox1, sComboBox2 };
 enum class Picture { sImage3, sImage14, sImage15, sImage4, sImage5 };
 
 // What the handlers may touch of the window. The window implements it; tests record it.
-class WindowSurface {
+class WindowSurface
+{
 public:
     virtual ~WindowSurface() = default;
 

@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever of the project's Debian packages is missing.
+# Installs, with apt-get, whatever of the project's Debian packages is missing: every
+# package that the build, the tests, the benchmarks and the scripts use is named here.
+# Where the packages are all there it asks for nothing; on a system without dpkg it
+# names them once and goes on, and the build says what is still missing.
 set -euo pipefail
 
 PACKAGES=(
+  # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  fonts-liberation libgtest-dev googletest
-  xvfb xauth xdotool x11-utils imagemagick strace
-  g++-mingw-w64-x86-64-posix wine64
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  # the window's typeface and the caption's
+  fonts-liberation fontconfig libfontconfig-dev fonts-dejavu-core
+  # tests
+  libgtest-dev libgmock-dev googletest clang-format
+  xvfb xauth xdotool x11-utils imagemagick strace procps
   python3 python3-pefile desktop-file-utils
+  # the Windows program and its tests under Wine
+  g++-mingw-w64-x86-64-posix wine64
+  # benchmarks
   libxcb-damage0-dev valgrind
-  fontconfig fonts-dejavu-core
 )
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "Not a Debian system: make sure the equivalents of these Debian packages are installed: ${PACKAGES[*]}" >&2
+  exit 0
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
@@ -20,7 +33,13 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null 2>&1 || {
+    echo "Missing Debian packages; as root, run: apt-get install ${missing[*]}" >&2
+    exit 1
+  }
+  sudo="sudo"
+fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"

@@ -17,24 +17,27 @@
 
 #include "Unit2.h"
 #include "art/art_resources.h"
+#include "art/font_set.h"
+#include "art/typeface.h"
 #include "skin/TsComboBox.h"
 #include "skin/TsPageControl.h"
 #include "skin/TsTabSheet.h"
-#include "art/typeface.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGlyphRun>
-#include <QTextLayout>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTextLayout>
 #include <QTextStream>
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
-class NoShell final : public launcher::Shell {
+class NoShell final : public launcher::Shell
+{
 public:
     void open(const launcher::ShellRequest &) override {}
 };
@@ -125,6 +128,8 @@ void printRect(QTextStream &out, QRect rect)
 
 int main(int argc, char *argv[])
 {
+    // The launcher's own start-up, so that the window measured is drawn in the same fonts.
+    useOwnFontSet();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     initArtResources();
@@ -152,14 +157,15 @@ int main(int argc, char *argv[])
     const QTabBar *tabs = form.sPageControl1->tabBar();
     for (int index = 0; index < tabs->count(); ++index) {
         out << "tab " << index << ' ';
-        printRect(out, QRect(tabs->mapTo(&form, tabs->tabRect(index).topLeft()), tabs->tabRect(index).size()));
+        printRect(out,
+                  QRect(tabs->mapTo(&form, tabs->tabRect(index).topLeft()), tabs->tabRect(index).size()));
         out << '\n';
     }
 
     for (const QWidget *control : form.findChildren<QWidget *>())
         if (isNamedControl(control))
-            out << "missing " << control->objectName() << ' ' << missingGlyphs(textsOf(control), control->font())
-                << '\n';
+            out << "missing " << control->objectName() << ' '
+                << missingGlyphs(textsOf(control), control->font()) << '\n';
     for (int index = 0; index < tabs->count(); ++index)
         out << "missing tab" << index << ' ' << missingGlyphs(tabs->tabText(index), tabs->font()) << '\n';
 
@@ -192,7 +198,8 @@ int main(int argc, char *argv[])
         for (int index = 0; index < list->count(); ++index) {
             const QRect item = view->visualRect(view->model()->index(index, list->modelColumn()));
             const QPoint centre = view->viewport()->mapTo(popup, item.center());
-            out << "entry " << list->objectName() << ' ' << index << ' ' << centre.x() << ' ' << centre.y() << '\n';
+            out << "entry " << list->objectName() << ' ' << index << ' ' << centre.x() << ' ' << centre.y()
+                << '\n';
         }
         list->hidePopup();
         QApplication::processEvents();

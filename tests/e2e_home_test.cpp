@@ -7,18 +7,20 @@
 
 #include <gtest/gtest.h>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 using e2e::PrintTo; // rows of the tables below print as their names
 
 // How the test sets the speed list before it clicks the task button.
 enum class Speed {
-    AsStarted,        // "Максимальная", untouched
-    MinByMouse,       // popup, "Минимальная"
-    MinByKeys,        // Tab from the tabs into the list, Up
-    MaxAgainByMouse,  // "Минимальная", then "Максимальная", both with the mouse
-    MaxAgainByKeys,   // Tab, Up, Down
+    AsStarted,       // "Максимальная", untouched
+    MinByMouse,      // popup, "Минимальная"
+    MinByKeys,       // Tab from the tabs into the list, Up
+    MaxAgainByMouse, // "Минимальная", then "Максимальная", both with the mouse
+    MaxAgainByKeys,  // Tab, Up, Down
 };
 
 void setSpeed(LauncherRig &rig, Speed speed)
@@ -44,7 +46,9 @@ struct TaskCase {
     const char *program;
 };
 
-class TaskButton : public ::testing::TestWithParam<TaskCase> {};
+class TaskButton : public ::testing::TestWithParam<TaskCase>
+{
+};
 
 TEST_P(TaskButton, StartsTheProgramOfTheChosenSpeedOnce)
 {
@@ -74,8 +78,7 @@ const TaskCase kTaskCases[] = {
     {"groups_min_with_yandex", "sButton2", Speed::MinByMouse, 1, "Zumtrix_group_KAVORIN_slow.exe"},
 };
 
-INSTANTIATE_TEST_SUITE_P(RealWindow, TaskButton, ::testing::ValuesIn(kTaskCases),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(RealWindow, TaskButton, ::testing::ValuesIn(kTaskCases), RowName());
 
 TEST(RealWindow, SecondClickStartsASecondInstance)
 {
@@ -95,7 +98,9 @@ struct ProCase {
     bool byKeys; // else with the mouse
 };
 
-class ProInSpeedList : public ::testing::TestWithParam<ProCase> {};
+class ProInSpeedList : public ::testing::TestWithParam<ProCase>
+{
+};
 
 // "PRO" shows the PRO page and leaves the list on maximum speed.
 TEST_P(ProInSpeedList, ShowsProPageAndFallsBackToMaximum)
@@ -129,8 +134,7 @@ const ProCase kProCases[] = {
     {"from_max_by_keys", Speed::AsStarted, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(RealWindow, ProInSpeedList, ::testing::ValuesIn(kProCases),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(RealWindow, ProInSpeedList, ::testing::ValuesIn(kProCases), RowName());
 
 TEST(RealWindow, WithoutKavorinFolderTaskButtonsStartNothingAndShowNothing)
 {

@@ -9,8 +9,10 @@
 
 #include <optional>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 using e2e::PrintTo; // rows of the tables below print as their names
 
@@ -23,7 +25,9 @@ struct LinkCase {
     std::optional<Point> at = std::nullopt;
 };
 
-class LinkControl : public ::testing::TestWithParam<LinkCase> {};
+class LinkControl : public ::testing::TestWithParam<LinkCase>
+{
+};
 
 TEST_P(LinkControl, OpensItsAddressOnce)
 {
@@ -40,6 +44,7 @@ TEST_P(LinkControl, OpensItsAddressOnce)
     const std::vector<Record> records = rig.settledRecords(1);
     ASSERT_EQ(records.size(), 1u) << rig.describe();
     EXPECT_TRUE(opened(records[0], c.address));
+    EXPECT_EQ(environmentChanges(environmentOf(records[0]), rig.env), "") << "the opener's environment";
     EXPECT_EQ(rig.printed(), "");
 }
 
@@ -65,8 +70,7 @@ const LinkCase kLinkCases[] = {
     {"faq_read", "sButton15", 3, expected::kFaqPage},
 };
 
-INSTANTIATE_TEST_SUITE_P(RealWindow, LinkControl, ::testing::ValuesIn(kLinkCases),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(RealWindow, LinkControl, ::testing::ValuesIn(kLinkCases), RowName());
 
 } // namespace
 } // namespace e2e

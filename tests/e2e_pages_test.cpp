@@ -9,8 +9,10 @@
 
 #include <iostream>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 using e2e::PrintTo; // rows of the tables below print as their names
 
@@ -65,7 +67,9 @@ struct ToProCase {
     const char *button;
 };
 
-class LeadsToProPage : public ::testing::TestWithParam<ToProCase> {};
+class LeadsToProPage : public ::testing::TestWithParam<ToProCase>
+{
+};
 
 TEST_P(LeadsToProPage, ClickShowsProPageAndStartsNothing)
 {
@@ -85,8 +89,7 @@ const ToProCase kToProCases[] = {
     {"solve_captcha", "sButton8"},
 };
 
-INSTANTIATE_TEST_SUITE_P(RealWindow, LeadsToProPage, ::testing::ValuesIn(kToProCases),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(RealWindow, LeadsToProPage, ::testing::ValuesIn(kToProCases), RowName());
 
 } // namespace
 } // namespace e2e

@@ -8,13 +8,16 @@
 
 #include <sys/wait.h>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 constexpr int kOuterWidth = 617;
 constexpr int kOuterHeight = 577;
 
-class WindowFacts : public ::testing::Test {
+class WindowFacts : public ::testing::Test
+{
 protected:
     void SetUp() override { rig.start(); }
     LauncherRig rig;

@@ -16,8 +16,10 @@
 #include <sys/wait.h>
 #include <thread>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 std::vector<ProcessInfo> zombiesOf(pid_t parent)
 {
@@ -200,13 +202,21 @@ std::string joinLines(const std::vector<std::string> &lines)
 TEST(Robustness, ConnectsOnlyToDisplayAndWritesNoFile)
 {
     // Some containers forbid ptrace; then there is nothing to watch with.
-    const Finished probe = run({"strace", "-f", "-qq", "-o", "/dev/null", "true"}, {{"PATH", "/usr/bin:/bin"}});
+    const Finished probe =
+        run({"strace", "-f", "-qq", "-o", "/dev/null", "true"}, {{"PATH", "/usr/bin:/bin"}});
     if (!probe.ok())
         GTEST_SKIP() << "strace cannot trace here: " << probe.err;
 
     LauncherRig rig;
     const fs::path log = rig.root / "strace.log";
-    rig.wrapper = {"strace", "-f", "-qq", "-s", "256", "-o", log.string(), "-e",
+    rig.wrapper = {"strace",
+                   "-f",
+                   "-qq",
+                   "-s",
+                   "256",
+                   "-o",
+                   log.string(),
+                   "-e",
                    "trace=%network,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,"
                    "link,linkat,symlink,symlinkat,truncate,rmdir,execve"};
     rig.start();

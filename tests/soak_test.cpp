@@ -28,11 +28,13 @@
 #include <random>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 using launcher::ShellRequest;
 
-class RecordingShell final : public launcher::Shell {
+class RecordingShell final : public launcher::Shell
+{
 public:
     std::vector<ShellRequest> requests;
     void open(const ShellRequest &request) override { requests.push_back(request); }
@@ -94,7 +96,8 @@ struct Model {
     int browser = 0;
 };
 
-class Soak {
+class Soak
+{
 public:
     Soak(TForm1 &form, RecordingShell &shell, std::uint64_t seed) : form_(form), shell_(shell), random_(seed)
     {
@@ -113,7 +116,10 @@ public:
         requestsBefore_ = shell_.requests.size();
         expected_.reset();
         switch (pick(10)) {
-        case 0: case 1: case 2: case 3: clickSomewhere(); break;
+        case 0:
+        case 1:
+        case 2:
+        case 3: clickSomewhere(); break;
         case 4: listByMouse(); break;
         case 5: listByKeys(); break;
         case 6: tabByMouse(); break;
@@ -164,7 +170,9 @@ private:
 
         for (QWidget *w = hit; w && w != window_; w = w->parentWidget()) {
             if (auto *list = qobject_cast<TsComboBox *>(w)) {
-                chooseInPopup(list, [&] { QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window_, inWindow)); });
+                chooseInPopup(list, [&] {
+                    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window_, inWindow));
+                });
                 return;
             }
             if (qobject_cast<QTabBar *>(w)) {
@@ -235,7 +243,8 @@ private:
         // a popup takes a release that comes at once and next to where it opened for the
         // end of the opening click, and ignores it.
         QWidget *viewport = view->viewport();
-        for (const QPoint at : {QPoint(0, 0), QPoint(viewport->width() - 1, viewport->height() - 1), item.center()}) {
+        for (const QPoint at :
+             {QPoint(0, 0), QPoint(viewport->width() - 1, viewport->height() - 1), item.center()}) {
             QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::NoButton,
                              Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(viewport, &move);
@@ -268,7 +277,7 @@ private:
             return tabByKeys();
         TsComboBox *list = anyList();
         static const std::pair<Qt::Key, const char *> keys[] = {
-            {Qt::Key_Up, "Up"}, {Qt::Key_Down, "Down"}, {Qt::Key_Home, "Home"},
+            {Qt::Key_Up, "Up"},   {Qt::Key_Down, "Down"},     {Qt::Key_Home, "Home"},
             {Qt::Key_End, "End"}, {Qt::Key_PageUp, "PageUp"}, {Qt::Key_PageDown, "PageDown"},
         };
         const auto &[key, name] = keys[pick(6)];
@@ -278,8 +287,10 @@ private:
         int after = before;
         switch (key) {
         // A closed list steps one entry for a page key, as for an arrow.
-        case Qt::Key_Up: case Qt::Key_PageUp: after = std::max(0, before - 1); break;
-        case Qt::Key_Down: case Qt::Key_PageDown: after = std::min(list->count() - 1, before + 1); break;
+        case Qt::Key_Up:
+        case Qt::Key_PageUp: after = std::max(0, before - 1); break;
+        case Qt::Key_Down:
+        case Qt::Key_PageDown: after = std::min(list->count() - 1, before + 1); break;
         case Qt::Key_Home: after = 0; break;
         default: after = list->count() - 1; break;
         }
@@ -319,10 +330,22 @@ private:
         memo->setFocus();
         static const char *const texts[] = {"a", "Лайки", " ", "123", "\t"};
         switch (pick(6)) {
-        case 0: QTest::keyClick(memo, Qt::Key_Backspace); event_ = "Backspace"; break;
-        case 1: QTest::keyClick(memo, Qt::Key_Delete); event_ = "Delete"; break;
-        case 2: QTest::keyClick(memo, Qt::Key_Return); event_ = "Return"; break;
-        case 3: QTest::keyClick(memo, Qt::Key_X, Qt::ControlModifier); event_ = "Ctrl+X"; break;
+        case 0:
+            QTest::keyClick(memo, Qt::Key_Backspace);
+            event_ = "Backspace";
+            break;
+        case 1:
+            QTest::keyClick(memo, Qt::Key_Delete);
+            event_ = "Delete";
+            break;
+        case 2:
+            QTest::keyClick(memo, Qt::Key_Return);
+            event_ = "Return";
+            break;
+        case 3:
+            QTest::keyClick(memo, Qt::Key_X, Qt::ControlModifier);
+            event_ = "Ctrl+X";
+            break;
         case 4:
             QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
@@ -351,8 +374,12 @@ private:
             problem << "a list's popup misbehaved; ";
         const std::size_t made = shell_.requests.size() - requestsBefore_;
         if (expected_) {
-            const ShellRequest wanted{static_cast<launcher::NativeHandle>(window_->winId()), "open", *expected_,
-                                      std::nullopt, std::nullopt, launcher::kShowRestore};
+            const ShellRequest wanted{static_cast<launcher::NativeHandle>(window_->winId()),
+                                      "open",
+                                      *expected_,
+                                      std::nullopt,
+                                      std::nullopt,
+                                      launcher::kShowRestore};
             if (made != 1)
                 problem << made << " shell requests instead of one for " << *expected_ << "; ";
             else if (!(shell_.requests.back() == wanted))
@@ -360,7 +387,8 @@ private:
                         << shell_.requests.back().operation << ", show " << shell_.requests.back().showCommand
                         << ") instead of " << *expected_ << "; ";
         } else if (made != 0) {
-            problem << made << " unexpected shell request(s), the last for " << shell_.requests.back().file << "; ";
+            problem << made << " unexpected shell request(s), the last for " << shell_.requests.back().file
+                    << "; ";
         }
 
         const int speed = form_.sComboBox2->currentIndex();
@@ -368,9 +396,11 @@ private:
             problem << "speed list on " << speed << " instead of " << model_.speed << "; ";
         const bool badges[2] = {!form_.sImage4->isHidden(), !form_.sImage5->isHidden()};
         if (badges[0] + badges[1] != 1 || !badges[model_.speed])
-            problem << "speed badges MIN " << badges[0] << " MAX " << badges[1] << " for speed " << model_.speed << "; ";
+            problem << "speed badges MIN " << badges[0] << " MAX " << badges[1] << " for speed "
+                    << model_.speed << "; ";
         const int browser = form_.sComboBox1->currentIndex();
-        const bool logos[3] = {!form_.sImage3->isHidden(), !form_.sImage14->isHidden(), !form_.sImage15->isHidden()};
+        const bool logos[3] = {!form_.sImage3->isHidden(), !form_.sImage14->isHidden(),
+                               !form_.sImage15->isHidden()};
         if (browser != model_.browser || logos[0] + logos[1] + logos[2] != 1 || !logos[model_.browser])
             problem << "browser list on " << browser << " with logos " << logos[0] << logos[1] << logos[2]
                     << " instead of " << model_.browser << "; ";

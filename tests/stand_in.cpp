@@ -1,6 +1,6 @@
 // Stands in for the sibling programs and for xdg-open. Copied under each of their names,
-// it writes down that it ran (name, arguments, current directory) into its own file in
-// $STAND_IN_RECORDS, never into the current directory, which may be read-only.
+// it writes down that it ran (name, arguments, current directory, environment) into its
+// own file in $STAND_IN_RECORDS, never into the current directory, which may be read-only.
 //
 // A file "<own path>.mode" next to the copy changes how it ends after writing:
 //   exit  - leaves at once with status 3
@@ -15,7 +15,10 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+extern char **environ;
+
+namespace
+{
 
 std::string ownPath()
 {
@@ -56,6 +59,8 @@ int main(int argc, char *argv[])
             text << "arg" << i << '=' << argv[i] << '\n';
         text << "cwd=" << currentDirectory() << '\n'
              << "cwd_writable=" << (access(".", W_OK) == 0 ? 1 : 0) << '\n';
+        for (char **variable = environ; *variable; ++variable)
+            text << "env." << *variable << '\n';
         // Written aside and renamed, so that a reader never sees half a record.
         const std::string base = std::string(records) + "/" + pid;
         {

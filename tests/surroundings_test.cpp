@@ -14,8 +14,10 @@
 #include <sys/wait.h>
 #include <thread>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 using e2e::PrintTo; // rows of the tables below print as their names
 
@@ -37,6 +39,10 @@ void setAllModes(LauncherRig &rig, const std::string &mode)
         rig.setMode(rig.kavorin / name, mode);
 }
 
+const char kLiberationFolder[] = "/usr/share/fonts/truetype/liberation";
+
+// As on a machine without fonts-liberation: the window's own font set cannot be made, and
+// the system's configuration, here one that knows only the DejaVu faces, takes over.
 void onlyDejaVuFonts(LauncherRig &rig)
 {
     // No <cachedir>: fontconfig then has nowhere to write a cache, and must not try.
@@ -44,6 +50,7 @@ void onlyDejaVuFonts(LauncherRig &rig)
     std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                              "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir></fontconfig>\n";
     rig.env["FONTCONFIG_FILE"] = config.string();
+    rig.hiddenFolders = {kLiberationFolder};
 }
 
 const SurroundingsCase kCases[] = {
@@ -79,9 +86,10 @@ std::map<std::string, std::string> snapshot(const fs::path &folder)
 {
     std::map<std::string, std::string> entries;
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
-        struct stat info {};
+    for (auto it = fs::recursive_directory_iterator(folder, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        struct stat info {
+        };
         lstat(it->path().c_str(), &info);
         entries[fs::relative(it->path(), folder).string()] =
             std::to_string(info.st_mode) + " " + std::to_string(S_ISREG(info.st_mode) ? info.st_size : 0);
@@ -93,7 +101,8 @@ std::vector<std::string> summarise(const std::vector<Record> &records)
 {
     std::vector<std::string> lines;
     for (const Record &record : records)
-        lines.push_back(record.at("name") == "xdg-open" ? "open " + record.at("arg1") : "run " + record.at("name"));
+        lines.push_back(record.at("name") == "xdg-open" ? "open " + record.at("arg1")
+                                                        : "run " + record.at("name"));
     std::sort(lines.begin(), lines.end());
     return lines;
 }
@@ -113,7 +122,9 @@ std::vector<ProcessInfo> liveStrays(pid_t server)
     return live;
 }
 
-class Surroundings : public ::testing::TestWithParam<SurroundingsCase> {};
+class Surroundings : public ::testing::TestWithParam<SurroundingsCase>
+{
+};
 
 TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
 {
@@ -187,16 +198,22 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     EXPECT_TRUE(fs::is_empty(rig.runtime));
 }
 
-INSTANTIATE_TEST_SUITE_P(RealWindow, Surroundings, ::testing::ValuesIn(kCases),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(RealWindow, Surroundings, ::testing::ValuesIn(kCases), RowName());
 
-// The font row is only worth something if those faces are really out of reach.
+// The font row is only worth something if those faces are really out of reach, both of
+// the system's configuration and of the window's own set, which looks in that folder.
 TEST(SurroundingsFixture, FontConfigHasNeitherTimesNorLiberation)
 {
     LauncherRig rig;
     onlyDejaVuFonts(rig);
+    const Finished listed =
+        run({HIDE_FOLDERS_PATH, kLiberationFolder, "--", "/bin/ls", "-A", kLiberationFolder}, rig.env);
+    ASSERT_TRUE(listed.ok()) << listed.err;
+    EXPECT_EQ(listed.out, "");
     for (const char *family : {"Times New Roman", "Liberation Serif"}) {
-        const Finished match = run({"fc-match", "-f", "%{family}", family}, rig.env);
+        const Finished match =
+            run({HIDE_FOLDERS_PATH, kLiberationFolder, "--", "/usr/bin/fc-match", "-f", "%{family}", family},
+                rig.env);
         ASSERT_TRUE(match.ok()) << match.err;
         EXPECT_EQ(match.out.find("Liberation"), std::string::npos) << family << " -> " << match.out;
         EXPECT_EQ(match.out.find("Times"), std::string::npos) << family << " -> " << match.out;

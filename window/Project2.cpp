@@ -1,5 +1,6 @@
 #include "Unit2.h"
 #include "art/art_resources.h"
+#include "art/font_set.h"
 #include "art/typeface.h"
 
 #include <QApplication>
@@ -7,6 +8,12 @@
 
 int main(int argc, char *argv[])
 {
+    // Before Qt's first question to fontconfig, which the application object asks. The
+    // tests' reference build leaves it out, to draw the window as the system's fonts do.
+#ifndef LAUNCHER_SYSTEM_FONTS
+    useOwnFontSet();
+#endif
+
     // The launcher takes nothing from its command line: Qt sees only the program name.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);

@@ -18,10 +18,10 @@
 
 TForm1 *Form1 = nullptr;
 
-namespace {
+namespace
+{
 
-template <class Component>
-void bind(const QWidget *form, Component *&reference, const char *name)
+template <class Component> void bind(const QWidget *form, Component *&reference, const char *name)
 {
     reference = form->findChild<Component *>(QString::fromUtf8(name));
     if (!reference)
@@ -41,24 +41,78 @@ TForm1::TForm1(launcher::Shell &shell) : shell_(shell)
 void TForm1::findComponents()
 {
 #define BIND(component) bind(this, component, #component)
-    BIND(sPageControl1); BIND(sTabSheet1); BIND(sTabSheet2); BIND(sTabSheet3); BIND(sTabSheet4);
-    BIND(sLabel3); BIND(sSkinManager1);
+    BIND(sPageControl1);
+    BIND(sTabSheet1);
+    BIND(sTabSheet2);
+    BIND(sTabSheet3);
+    BIND(sTabSheet4);
+    BIND(sLabel3);
+    BIND(sSkinManager1);
 
-    BIND(sLabel2); BIND(sLabel4); BIND(sLabel5); BIND(sLabel6); BIND(sLabel7); BIND(sLabel8);
-    BIND(sLabel9); BIND(sLabel10); BIND(sImage12); BIND(sImage13); BIND(sLabel18); BIND(sComboBox2);
-    BIND(sGroupBox2); BIND(sImage4); BIND(sImage5); BIND(sButton1); BIND(sButton2); BIND(sButton3);
-    BIND(sButton4); BIND(sButton5); BIND(sPanel1); BIND(Версия); BIND(sImage6); BIND(sButton7);
-    BIND(sGroupBox3); BIND(sImage7); BIND(sButton8); BIND(sButton9); BIND(sButton10); BIND(sButton11);
-    BIND(sButton12); BIND(sButton14); BIND(sGroupBox1); BIND(sImage3); BIND(sImage14); BIND(sImage15);
-    BIND(sComboBox1); BIND(sButton6);
+    BIND(sLabel2);
+    BIND(sLabel4);
+    BIND(sLabel5);
+    BIND(sLabel6);
+    BIND(sLabel7);
+    BIND(sLabel8);
+    BIND(sLabel9);
+    BIND(sLabel10);
+    BIND(sImage12);
+    BIND(sImage13);
+    BIND(sLabel18);
+    BIND(sComboBox2);
+    BIND(sGroupBox2);
+    BIND(sImage4);
+    BIND(sImage5);
+    BIND(sButton1);
+    BIND(sButton2);
+    BIND(sButton3);
+    BIND(sButton4);
+    BIND(sButton5);
+    BIND(sPanel1);
+    BIND(Версия);
+    BIND(sImage6);
+    BIND(sButton7);
+    BIND(sGroupBox3);
+    BIND(sImage7);
+    BIND(sButton8);
+    BIND(sButton9);
+    BIND(sButton10);
+    BIND(sButton11);
+    BIND(sButton12);
+    BIND(sButton14);
+    BIND(sGroupBox1);
+    BIND(sImage3);
+    BIND(sImage14);
+    BIND(sImage15);
+    BIND(sComboBox1);
+    BIND(sButton6);
 
-    BIND(sLabel11); BIND(sLabel12); BIND(sLabel20); BIND(sImage8); BIND(sGroupBox4); BIND(sLabel14);
-    BIND(sLabel13); BIND(sGroupBox5); BIND(sLabel19); BIND(sImage9); BIND(sImage10); BIND(sImage11);
-    BIND(sLabel15); BIND(sButton13); BIND(sMemo2); BIND(sMemo3); BIND(sGroupBox6); BIND(sLabel16);
+    BIND(sLabel11);
+    BIND(sLabel12);
+    BIND(sLabel20);
+    BIND(sImage8);
+    BIND(sGroupBox4);
+    BIND(sLabel14);
+    BIND(sLabel13);
+    BIND(sGroupBox5);
+    BIND(sLabel19);
+    BIND(sImage9);
+    BIND(sImage10);
+    BIND(sImage11);
+    BIND(sLabel15);
+    BIND(sButton13);
+    BIND(sMemo2);
+    BIND(sMemo3);
+    BIND(sGroupBox6);
+    BIND(sLabel16);
 
-    BIND(sImage1); BIND(sMemo1);
+    BIND(sImage1);
+    BIND(sMemo1);
 
-    BIND(sImage2); BIND(sLabel1); BIND(sButton15);
+    BIND(sImage2);
+    BIND(sLabel1);
+    BIND(sButton15);
 #undef BIND
 }
 
@@ -98,25 +152,91 @@ launcher::NativeHandle TForm1::ownerHandle() const
     return static_cast<launcher::NativeHandle>(window()->winId());
 }
 
-void TForm1::sComboBox2Change() { launcher::sComboBox2Change(*this, shell_); }
-void TForm1::sComboBox1Change() { launcher::sComboBox1Change(*this, shell_); }
-void TForm1::sButton1Click() { launcher::sButton1Click(*this, shell_); }
-void TForm1::sButton2Click() { launcher::sButton2Click(*this, shell_); }
-void TForm1::sButton3Click() { launcher::sButton3Click(*this, shell_); }
-void TForm1::sButton6Click() { launcher::sButton6Click(*this, shell_); }
-void TForm1::sButton8Click() { launcher::sButton8Click(*this, shell_); }
-void TForm1::sButton4Click() { launcher::sButton4Click(*this, shell_); }
-void TForm1::sImage13Click() { launcher::sImage13Click(*this, shell_); }
-void TForm1::sImage1Click() { launcher::sImage1Click(*this, shell_); }
-void TForm1::sImage2Click() { launcher::sImage2Click(*this, shell_); }
-void TForm1::sButton5Click() { launcher::sButton5Click(*this, shell_); }
-void TForm1::sButton7Click() { launcher::sButton7Click(*this, shell_); }
-void TForm1::sButton9Click() { launcher::sButton9Click(*this, shell_); }
-void TForm1::sButton10Click() { launcher::sButton10Click(*this, shell_); }
-void TForm1::sButton11Click() { launcher::sButton11Click(*this, shell_); }
-void TForm1::sButton12Click() { launcher::sButton12Click(*this, shell_); }
-void TForm1::sButton13Click() { launcher::sButton13Click(*this, shell_); }
-void TForm1::sButton15Click() { launcher::sButton15Click(*this, shell_); }
-void TForm1::sButton14Click() { launcher::sButton14Click(*this, shell_); }
-void TForm1::sImage12Click() { launcher::sImage12Click(*this, shell_); }
-void TForm1::sLabel15Click() { launcher::sLabel15Click(*this, shell_); }
+void TForm1::sComboBox2Change()
+{
+    launcher::sComboBox2Change(*this, shell_);
+}
+void TForm1::sComboBox1Change()
+{
+    launcher::sComboBox1Change(*this, shell_);
+}
+void TForm1::sButton1Click()
+{
+    launcher::sButton1Click(*this, shell_);
+}
+void TForm1::sButton2Click()
+{
+    launcher::sButton2Click(*this, shell_);
+}
+void TForm1::sButton3Click()
+{
+    launcher::sButton3Click(*this, shell_);
+}
+void TForm1::sButton6Click()
+{
+    launcher::sButton6Click(*this, shell_);
+}
+void TForm1::sButton8Click()
+{
+    launcher::sButton8Click(*this, shell_);
+}
+void TForm1::sButton4Click()
+{
+    launcher::sButton4Click(*this, shell_);
+}
+void TForm1::sImage13Click()
+{
+    launcher::sImage13Click(*this, shell_);
+}
+void TForm1::sImage1Click()
+{
+    launcher::sImage1Click(*this, shell_);
+}
+void TForm1::sImage2Click()
+{
+    launcher::sImage2Click(*this, shell_);
+}
+void TForm1::sButton5Click()
+{
+    launcher::sButton5Click(*this, shell_);
+}
+void TForm1::sButton7Click()
+{
+    launcher::sButton7Click(*this, shell_);
+}
+void TForm1::sButton9Click()
+{
+    launcher::sButton9Click(*this, shell_);
+}
+void TForm1::sButton10Click()
+{
+    launcher::sButton10Click(*this, shell_);
+}
+void TForm1::sButton11Click()
+{
+    launcher::sButton11Click(*this, shell_);
+}
+void TForm1::sButton12Click()
+{
+    launcher::sButton12Click(*this, shell_);
+}
+void TForm1::sButton13Click()
+{
+    launcher::sButton13Click(*this, shell_);
+}
+void TForm1::sButton15Click()
+{
+    launcher::sButton15Click(*this, shell_);
+}
+void TForm1::sButton14Click()
+{
+    launcher::sButton14Click(*this, shell_);
+}
+void TForm1::sImage12Click()
+{
+    launcher::sImage12Click(*this, shell_);
+}
+void TForm1::sLabel15Click()
+{
+    launcher::sLabel15Click(*this, shell_);
+}

@@ -19,7 +19,8 @@ class TsTabSheet;
 // The launcher's one window. Its controls, their properties and the bindings of their
 // events to the handlers below all come from the stored design (Unit2.ui); the handlers
 // pass each event on to the launcher logic, which acts back through this window.
-class TForm1 : public QWidget, public launcher::WindowSurface {
+class TForm1 : public QWidget, public launcher::WindowSurface
+{
     Q_OBJECT
 
 public:

@@ -20,10 +20,10 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
-template <class Control>
-QWidget *make(QWidget *parent)
+template <class Control> QWidget *make(QWidget *parent)
 {
     return new Control(parent);
 }
@@ -59,7 +59,8 @@ void applyFont(QWidget *widget)
     widget->setFont(font);
 }
 
-class DesignLoader final : public QUiLoader {
+class DesignLoader final : public QUiLoader
+{
 public:
     explicit DesignLoader(QWidget *form) : form_(form) {}
 

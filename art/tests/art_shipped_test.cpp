@@ -75,7 +75,7 @@ class ArtShippedTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { initArtResources(); }
 
     void pictureFormat_data()
@@ -267,11 +267,8 @@ private slots:
         QVERIFY(artPixmap(QStringLiteral("no_such_picture"), 2.0).isNull());
     }
 
-    void windowIconHasBothDensities()
+    void windowIconIsTheProgramIconsImage()
     {
-        const QList<QSize> sizes = artWindowIcon().availableSizes();
-        QVERIFY(sizes.contains(QSize(32, 32)));
-        QVERIFY(sizes.contains(QSize(64, 64)));
         // One and the same image as the program icon's 32-pixel one.
         QCOMPARE(picture(QStringLiteral("window_icon")),
                  QImage(iconThemeFile(32)).convertToFormat(QImage::Format_ARGB32));

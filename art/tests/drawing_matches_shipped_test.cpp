@@ -58,7 +58,7 @@ class DrawingMatchesShippedTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void picture_data()
     {
         QTest::addColumn<QString>("path");

@@ -30,7 +30,7 @@ class TypefaceTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // Runs before the fallback is installed, at a size no later test asks for, so that
     // no cached font answers for it: shows the bare set-up is one where another serif
     // would sneak in, and so that the test below proves something.

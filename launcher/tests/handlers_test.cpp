@@ -10,7 +10,8 @@
 using namespace launcher;
 using namespace launcher::testing;
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kMaker = "http://kavorin.ru";
 
@@ -36,7 +37,10 @@ struct HandlerCase {
     std::vector<std::string> opened;
 };
 
-std::ostream &operator<<(std::ostream &out, const HandlerCase &c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const HandlerCase &c)
+{
+    return out << c.name;
+}
 
 std::vector<HandlerCase> handlerCases()
 {
@@ -44,8 +48,12 @@ std::vector<HandlerCase> handlerCases()
         // Speed list.
         {"speedMinimum", "sComboBox2Change", 0, 0, {"show sImage4", "hide sImage5"}, {}},
         {"speedMaximum", "sComboBox2Change", 0, 1, {"hide sImage4", "show sImage5"}, {}},
-        {"speedPro", "sComboBox2Change", 0, 2,
-         {"activate sTabSheet2", "select sComboBox2 1", "hide sImage4", "show sImage5"}, {}},
+        {"speedPro",
+         "sComboBox2Change",
+         0,
+         2,
+         {"activate sTabSheet2", "select sComboBox2 1", "hide sImage4", "show sImage5"},
+         {}},
         {"speedNoSelection", "sComboBox2Change", 0, std::nullopt, {}, {}},
         // Browser list.
         {"browserChrome", "sComboBox1Change", 0, 1, {"show sImage3", "hide sImage14", "hide sImage15"}, {}},
@@ -83,16 +91,26 @@ std::vector<HandlerCase> handlerCases()
         for (int browser = 0; browser < 3; ++browser) {
             const std::string suffix = "Browser" + std::to_string(browser);
             const std::string file = "KAVORIN\\Zumtrix_" + std::string(task.program) + "_KAVORIN";
-            cases.push_back({std::string(task.prefix) + "Minimum" + suffix, task.handler, browser, 0, {},
+            cases.push_back({std::string(task.prefix) + "Minimum" + suffix,
+                             task.handler,
+                             browser,
+                             0,
+                             {},
                              {file + "_slow.exe"}});
-            cases.push_back({std::string(task.prefix) + "Maximum" + suffix, task.handler, browser, 1, {},
+            cases.push_back({std::string(task.prefix) + "Maximum" + suffix,
+                             task.handler,
+                             browser,
+                             1,
+                             {},
                              {file + ".exe"}});
         }
     }
     return cases;
 }
 
-class HandlerTable : public ::testing::TestWithParam<HandlerCase> {};
+class HandlerTable : public ::testing::TestWithParam<HandlerCase>
+{
+};
 
 TEST_P(HandlerTable, GivesExactlyTheChangesAndRequests)
 {

@@ -12,7 +12,16 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace
+{
+
+// Appends one item to a comma-separated list.
+void appendItem(std::string &list, const std::string &item)
+{
+    if (!list.empty())
+        list += ',';
+    list += item;
+}
 
 std::string openDescriptors()
 {
@@ -24,7 +33,7 @@ std::string openDescriptors()
         const std::string name = entry->d_name;
         if (name == "." || name == ".." || name == std::to_string(dirfd(dir)))
             continue;
-        list += (list.empty() ? "" : ",") + name;
+        appendItem(list, name);
     }
     closedir(dir);
     return list;
@@ -37,7 +46,7 @@ std::string blockedSignals()
     std::string list;
     for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
         if (sigismember(&blocked, signalNumber) == 1)
-            list += (list.empty() ? "" : ",") + std::to_string(signalNumber);
+            appendItem(list, std::to_string(signalNumber));
     return list;
 }
 
@@ -45,9 +54,10 @@ std::string signalsNotDefault()
 {
     std::string list;
     for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
-        struct sigaction action {};
+        struct sigaction action {
+        };
         if (sigaction(signalNumber, nullptr, &action) == 0 && action.sa_handler != SIG_DFL)
-            list += (list.empty() ? "" : ",") + std::to_string(signalNumber);
+            appendItem(list, std::to_string(signalNumber));
     }
     return list;
 }

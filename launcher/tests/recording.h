@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-namespace launcher::testing {
+namespace launcher::testing
+{
 
 inline constexpr NativeHandle kOwner = 0x4c0ffee;
 
 // A window surface that starts in a chosen state and writes down every change asked of it.
-class RecordingSurface final : public WindowSurface {
+class RecordingSurface final : public WindowSurface
+{
 public:
     std::optional<int> browser = 0;
     std::optional<int> speed = 1;
@@ -48,7 +50,8 @@ private:
     }
 };
 
-class RecordingShell final : public Shell {
+class RecordingShell final : public Shell
+{
 public:
     std::vector<ShellRequest> requests;
     void open(const ShellRequest &request) override { requests.push_back(request); }

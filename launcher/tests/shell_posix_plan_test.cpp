@@ -7,7 +7,8 @@
 using namespace launcher::posix;
 using Action = Plan::Action;
 
-namespace {
+namespace
+{
 
 using FakeFiles = std::map<std::string, FileKind>;
 
@@ -36,9 +37,14 @@ struct PlanCase {
     Plan expected;
 };
 
-std::ostream &operator<<(std::ostream &out, const PlanCase &c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const PlanCase &c)
+{
+    return out << c.name;
+}
 
-class PlanTable : public ::testing::TestWithParam<PlanCase> {};
+class PlanTable : public ::testing::TestWithParam<PlanCase>
+{
+};
 
 TEST_P(PlanTable, DecidesWhatTheStandInDoes)
 {
@@ -52,24 +58,34 @@ const std::string kLike = "/home/u/apps/KAVORIN/Zumtrix_like_KAVORIN.exe";
 INSTANTIATE_TEST_SUITE_P(
     Targets, PlanTable,
     ::testing::Values(
-        PlanCase{"webAddress", "http://kavorin.ru/bot_zumtrix/", kApps,
+        PlanCase{"webAddress",
+                 "http://kavorin.ru/bot_zumtrix/",
+                 kApps,
                  {Action::HandToOpener, "http://kavorin.ru/bot_zumtrix/"}},
-        PlanCase{"webAddressWithQuery", "http://zumtrix.example/?ref=k4v&x=1", kApps,
+        PlanCase{"webAddressWithQuery",
+                 "http://zumtrix.example/?ref=k4v&x=1",
+                 kApps,
                  {Action::HandToOpener, "http://zumtrix.example/?ref=k4v&x=1"}},
-        PlanCase{"webAddressOtherScheme", "vk+app.2-x:profile", "",
-                 {Action::HandToOpener, "vk+app.2-x:profile"}},
+        PlanCase{
+            "webAddressOtherScheme", "vk+app.2-x:profile", "", {Action::HandToOpener, "vk+app.2-x:profile"}},
         PlanCase{"programWithBackslash", "KAVORIN\\Zumtrix_like_KAVORIN.exe", kApps, {Action::Run, kLike}},
         PlanCase{"programWithSlash", "KAVORIN/Zumtrix_like_KAVORIN.exe", kApps, {Action::Run, kLike}},
-        PlanCase{"currentDirWithSlash", "KAVORIN\\Zumtrix_like_KAVORIN.exe", kApps + "/",
-                 {Action::Run, kLike}},
-        PlanCase{"currentDirIsRoot", "KAVORIN\\Zumtrix_like_KAVORIN.exe", "/",
+        PlanCase{
+            "currentDirWithSlash", "KAVORIN\\Zumtrix_like_KAVORIN.exe", kApps + "/", {Action::Run, kLike}},
+        PlanCase{"currentDirIsRoot",
+                 "KAVORIN\\Zumtrix_like_KAVORIN.exe",
+                 "/",
                  {Action::Run, "/KAVORIN/Zumtrix_like_KAVORIN.exe"}},
-        PlanCase{"shellMetacharactersAreJustAName", "KAVORIN\\a;touch PWNED;b.exe", kApps,
+        PlanCase{"shellMetacharactersAreJustAName",
+                 "KAVORIN\\a;touch PWNED;b.exe",
+                 kApps,
                  {Action::Run, "/home/u/apps/KAVORIN/a;touch PWNED;b.exe"}},
-        PlanCase{"otherFileGoesToOpener", "KAVORIN\\readme.txt", kApps,
+        PlanCase{"otherFileGoesToOpener",
+                 "KAVORIN\\readme.txt",
+                 kApps,
                  {Action::HandToOpener, "/home/u/apps/KAVORIN/readme.txt"}},
-        PlanCase{"optionLikeNameReachesOpenerAbsolute", "-rf", kApps,
-                 {Action::HandToOpener, "/home/u/apps/-rf"}},
+        PlanCase{
+            "optionLikeNameReachesOpenerAbsolute", "-rf", kApps, {Action::HandToOpener, "/home/u/apps/-rf"}},
         PlanCase{"missingProgram", "KAVORIN\\Zumtrix_group_KAVORIN.exe", kApps, {}},
         PlanCase{"missingFolder", "KAVORIN\\Zumtrix_like_KAVORIN.exe", "/home/u", {}},
         PlanCase{"folder", "KAVORIN", kApps, {}},
@@ -89,9 +105,14 @@ struct PathCase {
     std::optional<std::string> expected;
 };
 
-std::ostream &operator<<(std::ostream &out, const PathCase &c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const PathCase &c)
+{
+    return out << c.name;
+}
 
-class OpenerSearch : public ::testing::TestWithParam<PathCase> {};
+class OpenerSearch : public ::testing::TestWithParam<PathCase>
+{
+};
 
 TEST_P(OpenerSearch, FindsTheFirstExecutableInAnAbsoluteFolder)
 {
@@ -106,10 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "/opt/bin:/usr/bin",
                  {{"/opt/bin/xdg-open", FileKind::Executable}, {"/usr/bin/xdg-open", FileKind::Executable}},
                  "/opt/bin/xdg-open"},
-        PathCase{"trailingSlash",
-                 "/opt/bin/",
-                 {{"/opt/bin/xdg-open", FileKind::Executable}},
-                 "/opt/bin/xdg-open"},
+        PathCase{
+            "trailingSlash", "/opt/bin/", {{"/opt/bin/xdg-open", FileKind::Executable}}, "/opt/bin/xdg-open"},
         PathCase{"relativeAndEmptyEntriesSkipped",
                  "bin::.:/usr/bin",
                  {{"bin/xdg-open", FileKind::Executable},

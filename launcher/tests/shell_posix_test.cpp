@@ -19,14 +19,17 @@ namespace fs = std::filesystem;
 using namespace launcher;
 using namespace launcher::testing;
 
-namespace {
+namespace
+{
 
 std::string fileNameOf(std::string_view windowsPath)
 {
     return std::string(windowsPath.substr(windowsPath.rfind('\\') + 1));
 }
 
-class StandInShell : public StandInFixture {};
+class StandInShell : public StandInFixture
+{
+};
 
 TEST_F(StandInShell, EachTaskButtonStartsItsOwnProgramBareAndClean)
 {
@@ -50,9 +53,8 @@ TEST_F(StandInShell, EachTaskButtonStartsItsOwnProgramBareAndClean)
             capturingOutput([&] { click.handler(window, systemShell()); });
             const std::vector<ProbeRecord> all = waitForRecords(++started);
             ASSERT_EQ(all.size(), started);
-            const auto mine = std::find_if(all.begin(), all.end(), [&](const ProbeRecord &r) {
-                return r.at("program") == program;
-            });
+            const auto mine = std::find_if(all.begin(), all.end(),
+                                           [&](const ProbeRecord &r) { return r.at("program") == program; });
             ASSERT_NE(mine, all.end());
             const ProbeRecord &record = *mine;
             EXPECT_EQ(record.at("argv0"), (root_ / "KAVORIN" / program).string());
@@ -156,9 +158,14 @@ struct NothingCase {
     std::string target;
 };
 
-std::ostream &operator<<(std::ostream &out, const NothingCase &c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const NothingCase &c)
+{
+    return out << c.name;
+}
 
-class StandInShellDoesNothing : public StandInFixture, public ::testing::WithParamInterface<NothingCase> {};
+class StandInShellDoesNothing : public StandInFixture, public ::testing::WithParamInterface<NothingCase>
+{
+};
 
 TEST_P(StandInShellDoesNothing, StartsNothingAndPrintsNothing)
 {
@@ -181,11 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
         NothingCase{"missingProgram",
                     [](StandInFixture &f) { f.installProbe("KAVORIN/Zumtrix_like_KAVORIN.exe"); },
                     "KAVORIN\\Zumtrix_group_KAVORIN.exe"},
-        NothingCase{"folderInPlaceOfTheFile",
-                    [](StandInFixture &f) {
-                        fs::create_directory(f.root_ / "KAVORIN" / "Zumtrix_like_KAVORIN.exe");
-                    },
-                    "KAVORIN\\Zumtrix_like_KAVORIN.exe"},
+        NothingCase{
+            "folderInPlaceOfTheFile",
+            [](StandInFixture &f) { fs::create_directory(f.root_ / "KAVORIN" / "Zumtrix_like_KAVORIN.exe"); },
+            "KAVORIN\\Zumtrix_like_KAVORIN.exe"},
         NothingCase{"webAddressWithoutOpener", [](StandInFixture &) {}, "http://kavorin.ru/"},
         NothingCase{"otherFileWithoutOpener",
                     [](StandInFixture &f) { std::ofstream(f.root_ / "KAVORIN" / "readme.txt") << "x"; },

@@ -11,8 +11,10 @@
 
 namespace fs = std::filesystem;
 
-namespace launcher::testing {
-namespace {
+namespace launcher::testing
+{
+namespace
+{
 
 std::string readFile(const fs::path &path)
 {
@@ -67,7 +69,8 @@ void StandInFixture::SetUp()
     sigemptyset(&usr1);
     sigaddset(&usr1, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &usr1, &previousMask_);
-    struct sigaction ignore {};
+    struct sigaction ignore {
+    };
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGUSR2, &ignore, &previousUsr2_);
 }

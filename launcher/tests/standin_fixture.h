@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
-namespace launcher::testing {
+namespace launcher::testing
+{
 
 using ProbeRecord = std::map<std::string, std::string>; // key=value lines of probe-<pid>.txt
 
-class StandInFixture : public ::testing::Test {
+class StandInFixture : public ::testing::Test
+{
 public:
     void SetUp() override;
     void TearDown() override;
@@ -48,7 +50,8 @@ private:
     std::string previousPath_;
     int strayDescriptor_ = -1;
     sigset_t previousMask_{};
-    struct sigaction previousUsr2_ {};
+    struct sigaction previousUsr2_ {
+    };
 };
 
 } // namespace launcher::testing

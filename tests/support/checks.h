@@ -7,7 +7,8 @@
 #include <ostream>
 #include <string>
 
-namespace e2e {
+namespace e2e
+{
 
 // The stand-in xdg-open ran once with exactly this address as its only argument.
 inline ::testing::AssertionResult opened(const Record &record, const std::string &address)
@@ -15,24 +16,52 @@ inline ::testing::AssertionResult opened(const Record &record, const std::string
     if (record.count("name") && record.at("name") == "xdg-open" && record.count("argc") &&
         record.at("argc") == "2" && record.count("arg1") && record.at("arg1") == address)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected xdg-open " << address << ", got "
-                                         << (record.count("name") ? record.at("name") : "?") << " "
-                                         << (record.count("arg1") ? record.at("arg1") : "(no argument)");
+    return ::testing::AssertionFailure()
+           << "expected xdg-open " << address << ", got " << (record.count("name") ? record.at("name") : "?")
+           << " " << (record.count("arg1") ? record.at("arg1") : "(no argument)");
 }
 
-// The sibling program ran from the KAVORIN folder, without arguments, in the launcher's folder.
-inline ::testing::AssertionResult ran(const Record &record, const std::string &program, const LauncherRig &rig)
+// The environment a started program was given, as its record wrote it down.
+inline Environment environmentOf(const Record &record)
+{
+    Environment env;
+    for (const auto &[key, value] : record)
+        if (key.starts_with("env."))
+            env[key.substr(4)] = value;
+    return env;
+}
+
+// Names and values of what `given` has that differs from `expected`, or lacks.
+inline std::string environmentChanges(const Environment &given, const Environment &expected)
+{
+    std::string changes;
+    for (const auto &[name, value] : given)
+        if (!expected.count(name) || expected.at(name) != value)
+            changes += " +" + name + "=" + value;
+    for (const auto &[name, value] : expected)
+        if (!given.count(name))
+            changes += " -" + name;
+    return changes;
+}
+
+// The sibling program ran from the KAVORIN folder, without arguments, in the launcher's
+// folder, with the launcher's own environment: nothing of the launcher's making (its font
+// set among it) reaches the programs it starts.
+inline ::testing::AssertionResult ran(const Record &record, const std::string &program,
+                                      const LauncherRig &rig)
 {
     const std::string path = fs::weakly_canonical(rig.kavorin / program).string();
     const std::string cwd = fs::weakly_canonical(rig.work).string();
+    const std::string changes = environmentChanges(environmentOf(record), rig.env);
+    if (!changes.empty())
+        return ::testing::AssertionFailure() << program << " was given another environment:" << changes;
     if (record.count("name") && record.at("name") == program && record.at("path") == path &&
         record.at("argc") == "1" && record.at("cwd") == cwd)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "expected " << path << " without arguments in " << cwd << ", got "
-           << (record.count("path") ? record.at("path") : "?") << " argc="
-           << (record.count("argc") ? record.at("argc") : "?") << " in "
-           << (record.count("cwd") ? record.at("cwd") : "?");
+    return ::testing::AssertionFailure() << "expected " << path << " without arguments in " << cwd << ", got "
+                                         << (record.count("path") ? record.at("path") : "?")
+                                         << " argc=" << (record.count("argc") ? record.at("argc") : "?")
+                                         << " in " << (record.count("cwd") ? record.at("cwd") : "?");
 }
 
 // Names the rows of a table of cases after their `name` field.
@@ -45,7 +74,10 @@ struct RowName {
 
 // Prints a row of a table of cases as its name, not as bytes.
 template <typename Row>
-    requires requires(const Row &row) { std::string(row.name); }
+requires requires(const Row &row)
+{
+    std::string(row.name);
+}
 void PrintTo(const Row &row, std::ostream *out)
 {
     *out << row.name;

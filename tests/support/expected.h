@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-namespace e2e::expected {
+namespace e2e::expected
+{
 
 inline std::string web(std::string_view host, std::string_view pathAndQuery)
 {
@@ -25,6 +26,7 @@ inline const std::string kContactPage = web(launcher::builtin::kMakerHost, "/pag
 inline const std::string kFaqPage = web(launcher::builtin::kMakerHost, "/faq");
 inline const std::string kReferral =
     web(launcher::builtin::kServiceHost, "/?ref=" + std::string(launcher::builtin::kReferralCode));
-inline const std::string kAuthorProfile = web(launcher::builtin::kSocialHost, launcher::builtin::kAuthorProfilePath);
+inline const std::string kAuthorProfile =
+    web(launcher::builtin::kSocialHost, launcher::builtin::kAuthorProfilePath);
 
 } // namespace e2e::expected

@@ -92,7 +92,6 @@ LauncherRig::LauncherRig()
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     root = pattern;
-    program = LAUNCHER_PROGRAM;
     work = root / "work";
     kavorin = work / "KAVORIN";
     bin = root / "bin";
@@ -163,12 +162,24 @@ void LauncherRig::runUnprivileged()
             throw std::runtime_error("chown " + own.string());
 }
 
-WindowMap measureWindow(const Environment &env)
+std::vector<std::string> LauncherRig::hiding() const
+{
+    if (hiddenFolders.empty())
+        return {};
+    std::vector<std::string> argv{HIDE_FOLDERS_PATH};
+    argv.insert(argv.end(), hiddenFolders.begin(), hiddenFolders.end());
+    argv.push_back("--");
+    return argv;
+}
+
+WindowMap LauncherRig::measure() const
 {
     Environment offscreen = env;
     offscreen.erase("DISPLAY");
     offscreen["QT_QPA_PLATFORM"] = "offscreen";
-    const Finished done = run({GEOMETRY_PATH}, offscreen, 60s);
+    std::vector<std::string> argv = hiding();
+    argv.push_back(GEOMETRY_PATH);
+    const Finished done = run(argv, offscreen, 60s);
     if (!done.ok())
         throw std::runtime_error("control_geometry failed: " + describeStatus(done.status) + "\n" + done.err);
 
@@ -212,21 +223,23 @@ WindowMap measureWindow(const Environment &env)
 
 void LauncherRig::start()
 {
-    map_ = measureWindow(env);
+    map_ = measure();
     xvfb_ = std::make_unique<Xvfb>(root / "xvfb.log");
     x_ = std::make_unique<XTools>(xvfb_->display());
     env["DISPLAY"] = xvfb_->display();
 
-    fs::path started = program;
+    fs::path toRun = program;
     if (user) {
         // Our build folder need not be readable by nobody.
         fs::copy_file(program, root / "Project2");
         fs::permissions(root / "Project2", fs::perms(0755));
-        started = root / "Project2";
+        toRun = root / "Project2";
     }
     SpawnSpec spec;
     spec.argv = wrapper;
-    spec.argv.push_back(started.string());
+    const std::vector<std::string> hider = hiding();
+    spec.argv.insert(spec.argv.end(), hider.begin(), hider.end());
+    spec.argv.push_back(toRun.string());
     spec.env = env;
     spec.cwd = work;
     spec.out = root / "launcher.out";

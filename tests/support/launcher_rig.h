@@ -42,10 +42,6 @@ struct WindowMap {
     std::map<std::string, int> missingGlyphs; // control -> characters drawn as boxes
 };
 
-// Builds the window on the offscreen platform (control_geometry) in the given environment
-// and reads where everything is.
-WindowMap measureWindow(const Environment &env);
-
 // The key=value lines a stand-in wrote, from its file or its text.
 Record readRecord(const fs::path &path);
 Record parseRecord(const std::string &text);
@@ -72,10 +68,13 @@ public:
     fs::path home;       // HOME, XDG_* default below it
     fs::path runtime;    // XDG_RUNTIME_DIR
 
-    Environment env;                  // the launcher's whole environment
-    std::vector<std::string> wrapper; // put before the program (strace ...)
-    fs::path program;                 // the launcher's program file
-    std::optional<uid_t> user;        // see runUnprivileged()
+    fs::path program = LAUNCHER_PROGRAM; // the launcher build to run
+    Environment env;                     // the launcher's whole environment
+    std::vector<std::string> wrapper;    // put before the program (strace ...)
+    // Folders that look empty to the launcher and to the measuring of its window, as on a
+    // machine without the package that fills them (see hide_folders.cpp).
+    std::vector<std::string> hiddenFolders;
+    std::optional<uid_t> user; // see runUnprivileged()
 
     // Puts copies of `standIn` in the KAVORIN folder under the six programs' names.
     void installSiblings(const fs::path &standIn);
@@ -130,6 +129,9 @@ public:
     std::string describe() const; // for failure messages: records and output
 
 private:
+    WindowMap measure() const;
+    std::vector<std::string> hiding() const; // hide_folders and its folders, to put before a program
+
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<XTools> x_;
     Child launcher_;

@@ -20,8 +20,10 @@
 
 namespace fs = std::filesystem;
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 std::runtime_error failure(const std::string &what)
 {
@@ -72,7 +74,9 @@ pid_t forkExec(const SpawnSpec &spec, int outFd, int errFd)
         if (getppid() != parent)
             _exit(126);
         setpgid(0, 0);
-        struct rlimit noCore {0, 0};
+        struct rlimit noCore {
+            0, 0
+        };
         setrlimit(RLIMIT_CORE, &noCore);
         sigset_t none;
         sigemptyset(&none);

@@ -1,5 +1,6 @@
 #include "xserver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -9,8 +10,10 @@
 #include <thread>
 #include <unistd.h>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 Environment toolEnvironment(const std::string &display)
 {
@@ -62,8 +65,9 @@ Xvfb::Xvfb(const std::filesystem::path &log)
     // -displayfd: the server takes the first free display itself and tells us which,
     // so that tests running side by side never meet.
     SpawnSpec spec;
-    spec.argv = {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                 std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-noreset", "-nolisten", "tcp"};
+    spec.argv = {"Xvfb",     "-displayfd", std::to_string(pipeFds[1]),
+                 "-screen",  "0",          std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24",
+                 "-noreset", "-nolisten",  "tcp"};
     spec.env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}};
     spec.out = log;
     spec.err = log;
@@ -97,7 +101,8 @@ std::string XTools::tool(const std::vector<std::string> &argv, std::chrono::mill
 {
     const Finished done = run(argv, toolEnvironment(display_), timeout);
     if (!done.ok())
-        throw std::runtime_error(join(argv) + " failed (" + (done.timedOut ? "timed out" : describeStatus(done.status)) +
+        throw std::runtime_error(join(argv) + " failed (" +
+                                 (done.timedOut ? "timed out" : describeStatus(done.status)) +
                                  "): " + done.err);
     return done.out;
 }
@@ -169,11 +174,9 @@ void XTools::key(const std::string &keys) const
     tool(argv);
 }
 
-Image XTools::capture(Rect area) const
+// "P6 <w> <h> <max>" and one whitespace byte, then the pixels.
+static Image parsePpm(const std::string &ppm, const std::string &what)
 {
-    const std::string ppm = tool({"import", "-display", display_, "-window", "root", "-crop", cropGeometry(area),
-                                  "+repage", "-depth", "8", "ppm:-"});
-    // "P6 <w> <h> <max>" and one whitespace byte, then the pixels.
     std::istringstream header(ppm);
     std::string magic;
     int maxValue = 0;
@@ -182,9 +185,36 @@ Image XTools::capture(Rect area) const
     const auto start = static_cast<std::size_t>(header.tellg()) + 1;
     const std::size_t size = std::size_t(image.width) * image.height * 3;
     if (magic != "P6" || maxValue != 255 || ppm.size() < start + size)
-        throw std::runtime_error("import gave no 8-bit PPM for " + cropGeometry(area));
+        throw std::runtime_error("no 8-bit PPM for " + what);
     image.rgb.assign(ppm.begin() + static_cast<long>(start), ppm.begin() + static_cast<long>(start + size));
     return image;
+}
+
+Image readImage(const std::filesystem::path &file)
+{
+    const Finished done =
+        run({"convert", file.string(), "-depth", "8", "ppm:-"}, {{"PATH", "/usr/local/bin:/usr/bin:/bin"}});
+    if (!done.ok())
+        throw std::runtime_error("convert " + file.string() + ": " + done.err);
+    return parsePpm(done.out, file.string());
+}
+
+std::size_t differingPixels(const Image &a, const Image &b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return std::max(a.rgb.size(), b.rgb.size()) / 3;
+    std::size_t differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
+Image XTools::capture(Rect area) const
+{
+    return parsePpm(tool({"import", "-display", display_, "-window", "root", "-crop", cropGeometry(area),
+                          "+repage", "-depth", "8", "ppm:-"}),
+                    cropGeometry(area));
 }
 
 void XTools::savePng(Rect area, const std::filesystem::path &file) const

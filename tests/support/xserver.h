@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace e2e
+{
 
 struct Point {
     int x = 0;
@@ -29,13 +30,19 @@ struct Rect {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<unsigned char> rgb; // 3 bytes a pixel, rows top to bottom
+    std::vector<unsigned char> rgb;          // 3 bytes a pixel, rows top to bottom
     std::uint32_t pixel(int x, int y) const; // 0xRRGGBB
     // The share of pixels (0..1) that differ from `other`, of the same size.
     double differenceFrom(const Image &other) const;
 };
 
-class Xvfb {
+// A picture file, read through ImageMagick.
+Image readImage(const std::filesystem::path &file);
+// The number of pixels that differ between two pictures of the same size.
+std::size_t differingPixels(const Image &a, const Image &b);
+
+class Xvfb
+{
 public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
@@ -52,7 +59,8 @@ private:
     std::string display_;
 };
 
-class XTools {
+class XTools
+{
 public:
     explicit XTools(std::string display) : display_(std::move(display)) {}
 

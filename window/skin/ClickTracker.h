@@ -15,7 +15,7 @@ public:
     {
         if (event->button() != Qt::LeftButton)
             return false;
-        m_pressed = true;
+        pressed_ = true;
         event->accept();
         return true;
     }
@@ -26,11 +26,11 @@ public:
     {
         if (event->button() != Qt::LeftButton)
             return std::nullopt;
-        const bool wasPressed = std::exchange(m_pressed, false);
+        const bool wasPressed = std::exchange(pressed_, false);
         event->accept();
         return wasPressed && area.contains(event->position().toPoint());
     }
 
 private:
-    bool m_pressed = false;
+    bool pressed_ = false;
 };

@@ -12,14 +12,14 @@ constexpr int kTextLeft = 3;
 } // namespace
 
 ComboItemDelegate::ComboItemDelegate(const SkinnedControl &owner, QObject *parent)
-    : QStyledItemDelegate(parent), m_owner(owner)
+    : QStyledItemDelegate(parent), owner_(owner)
 {
 }
 
 void ComboItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
-    const SkinValues &s = m_owner.skin();
+    const SkinValues &s = owner_.skin();
     // The open list moves its selection with the mouse, so the selection is the highlight.
     const bool highlighted = option.state & QStyle::State_Selected;
     painter->save();

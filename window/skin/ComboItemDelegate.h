@@ -16,5 +16,5 @@ public:
                const QModelIndex &index) const override;
 
 private:
-    const SkinnedControl &m_owner;
+    const SkinnedControl &owner_;
 };

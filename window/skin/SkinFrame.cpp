@@ -31,22 +31,22 @@ qreal designOpacity(const QWidget *form)
 } // namespace
 
 SkinFrame::SkinFrame(QWidget *parent)
-    : QWidget(parent, kFrameFlags), m_minimize(new TitleButton(TitleButton::Kind::Minimize, this)),
-      m_close(new TitleButton(TitleButton::Kind::Close, this))
+    : QWidget(parent, kFrameFlags), minimize_(new TitleButton(TitleButton::Kind::Minimize, this)),
+      close_(new TitleButton(TitleButton::Kind::Close, this))
 {
-    m_minimize->setObjectName(QStringLiteral("minimizeButton"));
-    m_close->setObjectName(QStringLiteral("closeButton"));
-    connect(m_minimize, &QAbstractButton::clicked, this, &QWidget::showMinimized);
-    connect(m_close, &QAbstractButton::clicked, this, &QWidget::close);
+    minimize_->setObjectName(QStringLiteral("minimizeButton"));
+    close_->setObjectName(QStringLiteral("closeButton"));
+    connect(minimize_, &QAbstractButton::clicked, this, &QWidget::showMinimized);
+    connect(close_, &QAbstractButton::clicked, this, &QWidget::close);
     fitToForm();
     updateButtonColours();
 }
 
 void SkinFrame::setForm(QWidget *form)
 {
-    if (m_form)
-        m_form->removeEventFilter(this);
-    m_form = form;
+    if (form_)
+        form_->removeEventFilter(this);
+    form_ = form;
     if (form) {
         // Read before reparenting: a child widget reports no opacity of its own.
         const QString title = form->windowTitle();
@@ -76,28 +76,28 @@ QRect SkinFrame::clientRect() const
 void SkinFrame::fitToForm()
 {
     const SkinValues &s = skin();
-    const QSize client = m_form ? m_form->size() : QSize(0, 0);
+    const QSize client = form_ ? form_->size() : QSize(0, 0);
     setFixedSize(client.width() + 2 * s.frameWidth, client.height() + s.titleHeight + s.frameWidth);
-    if (m_form)
-        m_form->move(s.frameWidth, s.titleHeight);
+    if (form_)
+        form_->move(s.frameWidth, s.titleHeight);
     placeButtons();
 }
 
 void SkinFrame::placeButtons()
 {
     const SkinValues &s = skin();
-    const QSize size = m_close->sizeHint();
+    const QSize size = close_->sizeHint();
     const int top = (s.titleHeight - size.height()) / 2;
-    m_close->setGeometry(width() - s.frameWidth - size.width(), top, size.width(), size.height());
-    m_minimize->setGeometry(m_close->x() - size.width(), top, size.width(), size.height());
+    close_->setGeometry(width() - s.frameWidth - size.width(), top, size.width(), size.height());
+    minimize_->setGeometry(close_->x() - size.width(), top, size.width(), size.height());
 }
 
 void SkinFrame::updateButtonColours()
 {
     const SkinValues &s = skin();
     const QColor glyph = QColor::fromRgb(isActiveWindow() ? s.titleActiveText : s.titleInactiveText);
-    m_minimize->setGlyphColour(glyph);
-    m_close->setGlyphColour(glyph);
+    minimize_->setGlyphColour(glyph);
+    close_->setGlyphColour(glyph);
 }
 
 void SkinFrame::skinChanged()
@@ -109,13 +109,13 @@ void SkinFrame::skinChanged()
 
 bool SkinFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form) {
+    if (watched == form_) {
         switch (event->type()) {
-        case QEvent::WindowTitleChange: setWindowTitle(m_form->windowTitle()); break;
+        case QEvent::WindowTitleChange: setWindowTitle(form_->windowTitle()); break;
         case QEvent::WindowIconChange:
             // Our own icon change reaches the form too; only a new icon is passed on.
-            if (m_form->windowIcon().cacheKey() != windowIcon().cacheKey())
-                setWindowIcon(m_form->windowIcon());
+            if (form_->windowIcon().cacheKey() != windowIcon().cacheKey())
+                setWindowIcon(form_->windowIcon());
             break;
         case QEvent::Resize: fitToForm(); break;
         default: break;
@@ -141,8 +141,8 @@ void SkinFrame::changeEvent(QEvent *event)
 void SkinFrame::showEvent(QShowEvent *event)
 {
     // Centred on the screen at every start, whatever a window manager would do.
-    if (!m_placed) {
-        m_placed = true;
+    if (!placed_) {
+        placed_ = true;
         if (const QScreen *where = screen()) {
             const QRect area = where->availableGeometry();
             move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
@@ -172,7 +172,7 @@ void SkinFrame::paintEvent(QPaintEvent *)
 
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::TitleFont));
     painter.setPen(QColor::fromRgb(active ? s.titleActiveText : s.titleInactiveText));
-    const QRect captionBox(captionLeft, 0, m_minimize->x() - kCaptionGap - captionLeft, s.titleHeight);
+    const QRect captionBox(captionLeft, 0, minimize_->x() - kCaptionGap - captionLeft, s.titleHeight);
     const QString caption =
         painter.fontMetrics().elidedText(windowTitle(), Qt::ElideRight, qMax(0, captionBox.width()));
     painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
@@ -188,24 +188,24 @@ void SkinFrame::mousePressEvent(QMouseEvent *event)
     // The window manager moves the window where it can; without one, we do.
     if (QWindow *window = windowHandle(); window && window->startSystemMove())
         return;
-    m_dragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - pos();
+    dragging_ = true;
+    dragOffset_ = event->globalPosition().toPoint() - pos();
 }
 
 void SkinFrame::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
         QWidget::mouseMoveEvent(event);
         return;
     }
     event->accept();
-    move(event->globalPosition().toPoint() - m_dragOffset);
+    move(event->globalPosition().toPoint() - dragOffset_);
 }
 
 void SkinFrame::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        m_dragging = false;
+        dragging_ = false;
     QWidget::mouseReleaseEvent(event);
 }
 

@@ -19,7 +19,7 @@ public:
 
     // Takes the form in as its client area; the form keeps its own coordinates.
     void setForm(QWidget *form);
-    QWidget *form() const { return m_form; }
+    QWidget *form() const { return form_; }
 
     QRect titleBarRect() const;
     QRect clientRect() const;
@@ -41,10 +41,10 @@ private:
     void placeButtons();
     void updateButtonColours();
 
-    QPointer<QWidget> m_form;
-    TitleButton *m_minimize;
-    TitleButton *m_close;
-    bool m_placed = false;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    QPointer<QWidget> form_;
+    TitleButton *minimize_;
+    TitleButton *close_;
+    bool placed_ = false;
+    bool dragging_ = false;
+    QPoint dragOffset_;
 };

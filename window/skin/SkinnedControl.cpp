@@ -2,8 +2,8 @@
 
 void SkinnedControl::setSkin(SkinPtr skin)
 {
-    if (!skin || skin == m_skin)
+    if (!skin || skin == skin_)
         return;
-    m_skin = std::move(skin);
+    skin_ = std::move(skin);
     skinChanged();
 }

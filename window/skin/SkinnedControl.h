@@ -13,8 +13,8 @@ public:
     SkinnedControl &operator=(const SkinnedControl &) = delete;
     virtual ~SkinnedControl() = default;
 
-    const SkinValues &skin() const { return *m_skin; }
-    const SkinPtr &sharedSkin() const { return m_skin; }
+    const SkinValues &skin() const { return *skin_; }
+    const SkinPtr &sharedSkin() const { return skin_; }
     void setSkin(SkinPtr skin);
 
 protected:
@@ -22,5 +22,5 @@ protected:
     virtual void skinChanged() {}
 
 private:
-    SkinPtr m_skin = SkinValues::internalShared();
+    SkinPtr skin_ = SkinValues::internalShared();
 };

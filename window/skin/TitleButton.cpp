@@ -10,7 +10,7 @@ constexpr int kGlyph = 10;
 
 } // namespace
 
-TitleButton::TitleButton(Kind kind, QWidget *parent) : QAbstractButton(parent), m_kind(kind)
+TitleButton::TitleButton(Kind kind, QWidget *parent) : QAbstractButton(parent), kind_(kind)
 {
     // The keyboard focus belongs to the form; Alt+F4 and the taskbar cover the keyboard.
     setFocusPolicy(Qt::NoFocus);
@@ -19,9 +19,9 @@ TitleButton::TitleButton(Kind kind, QWidget *parent) : QAbstractButton(parent), 
 
 void TitleButton::setGlyphColour(const QColor &colour)
 {
-    if (colour == m_glyph)
+    if (colour == glyph_)
         return;
-    m_glyph = colour;
+    glyph_ = colour;
     update();
 }
 
@@ -32,14 +32,14 @@ QSize TitleButton::sizeHint() const
 
 void TitleButton::enterEvent(QEnterEvent *event)
 {
-    m_hovered = true;
+    hovered_ = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
 void TitleButton::leaveEvent(QEvent *event)
 {
-    m_hovered = false;
+    hovered_ = false;
     update();
     QAbstractButton::leaveEvent(event);
 }
@@ -47,16 +47,16 @@ void TitleButton::leaveEvent(QEvent *event)
 void TitleButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_hovered || isDown()) {
-        QColor glow = m_kind == Kind::Close ? QColor(0xE8, 0x11, 0x23) : QColor(255, 255, 255, 60);
+    if (hovered_ || isDown()) {
+        QColor glow = kind_ == Kind::Close ? QColor(0xE8, 0x11, 0x23) : QColor(255, 255, 255, 60);
         if (isDown())
             glow = glow.darker(120);
         painter.fillRect(rect(), glow);
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_hovered && m_kind == Kind::Close ? QColor(Qt::white) : m_glyph, 1.5));
+    painter.setPen(QPen(hovered_ && kind_ == Kind::Close ? QColor(Qt::white) : glyph_, 1.5));
     const QRectF glyph(QPointF(width() - kGlyph, height() - kGlyph) / 2.0, QSizeF(kGlyph, kGlyph));
-    if (m_kind == Kind::Close) {
+    if (kind_ == Kind::Close) {
         painter.drawLine(glyph.topLeft(), glyph.bottomRight());
         painter.drawLine(glyph.topRight(), glyph.bottomLeft());
     } else {

@@ -21,7 +21,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    Kind m_kind;
-    QColor m_glyph = Qt::white;
-    bool m_hovered = false;
+    Kind kind_;
+    QColor glyph_ = Qt::white;
+    bool hovered_ = false;
 };

@@ -25,8 +25,8 @@ TsButton::TsButton(QWidget *parent) : QPushButton(parent) {}
 void TsButton::paintEvent(QPaintEvent *)
 {
     const SkinValues &s = skin();
-    const QColor top = mix(s.buttonTop, s.buttonHoverTop, m_level, kFadeSteps);
-    const QColor bottom = mix(s.buttonBottom, s.buttonHoverBottom, m_level, kFadeSteps);
+    const QColor top = mix(s.buttonTop, s.buttonHoverTop, level_, kFadeSteps);
+    const QColor bottom = mix(s.buttonBottom, s.buttonHoverBottom, level_, kFadeSteps);
 
     QLinearGradient gradient(0, 0, 0, height());
     // Held down, the hover gradient turns over, so the press reads as sunk in.
@@ -63,20 +63,20 @@ void TsButton::leaveEvent(QEvent *event)
 
 void TsButton::fadeTo(int level)
 {
-    m_target = level;
-    if (m_level != m_target && !m_fade.isActive())
-        m_fade.start(kFadeStepMs, this);
+    target_ = level;
+    if (level_ != target_ && !fade_.isActive())
+        fade_.start(kFadeStepMs, this);
 }
 
 void TsButton::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != m_fade.timerId()) {
+    if (event->timerId() != fade_.timerId()) {
         QPushButton::timerEvent(event);
         return;
     }
-    if (m_level != m_target)
-        m_level += m_level < m_target ? 1 : -1;
-    if (m_level == m_target)
-        m_fade.stop();
+    if (level_ != target_)
+        level_ += level_ < target_ ? 1 : -1;
+    if (level_ == target_)
+        fade_.stop();
     update();
 }

@@ -15,9 +15,9 @@ public:
 
     explicit TsButton(QWidget *parent = nullptr);
 
-    bool isFading() const { return m_fade.isActive(); }
+    bool isFading() const { return fade_.isActive(); }
     // 0 is the normal look, kFadeSteps the look under the mouse.
-    int hoverLevel() const { return m_level; }
+    int hoverLevel() const { return level_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -28,7 +28,7 @@ protected:
 private:
     void fadeTo(int level);
 
-    QBasicTimer m_fade;
-    int m_level = 0;
-    int m_target = 0;
+    QBasicTimer fade_;
+    int level_ = 0;
+    int target_ = 0;
 };

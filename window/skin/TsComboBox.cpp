@@ -25,12 +25,12 @@ TsComboBox::TsComboBox(QWidget *parent) : QComboBox(parent)
 void TsComboBox::showPopup()
 {
     // The popup is built only when the list first opens: most lists never do.
-    if (!m_popupSkinned) {
+    if (!popupSkinned_) {
         auto *style = new DropDownStyle;
         style->setParent(this);
         setStyle(style);
         view()->setItemDelegate(new ComboItemDelegate(*this, this));
-        m_popupSkinned = true;
+        popupSkinned_ = true;
         skinPopup();
     }
     QComboBox::showPopup();
@@ -38,7 +38,7 @@ void TsComboBox::showPopup()
 
 void TsComboBox::skinChanged()
 {
-    if (m_popupSkinned)
+    if (popupSkinned_)
         skinPopup();
     update();
 }

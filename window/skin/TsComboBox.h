@@ -21,5 +21,5 @@ protected:
 private:
     void skinPopup();
 
-    bool m_popupSkinned = false;
+    bool popupSkinned_ = false;
 };

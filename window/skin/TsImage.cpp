@@ -1,7 +1,7 @@
 #include "TsImage.h"
 
-#include <QFile>
-#include <QImageReader>
+#include "art/art_pixmap.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,84 +15,56 @@ TsImage::TsImage(QWidget *parent) : QWidget(parent)
 
 void TsImage::setPicture(const QString &picture)
 {
-    if (picture == m_picture)
+    if (picture == picture_)
         return;
-    m_picture = picture;
-    m_loaded = false;
-    m_pixmap = QPixmap();
+    picture_ = picture;
+    loaded_ = false;
+    pixmap_ = QPixmap();
     update();
 }
 
 void TsImage::setCentered(bool centered)
 {
-    if (centered == m_centered)
+    if (centered == centered_)
         return;
-    m_centered = centered;
+    centered_ = centered;
     update();
 }
 
-namespace
-{
-
-// Read as PNG outright: left to guess, Qt loads and asks every image plug-in first.
-QPixmap readPng(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&file, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
-
-} // namespace
-
 void TsImage::load()
 {
-    m_loaded = true;
-    m_loadedRatio = devicePixelRatioF();
-    m_pixmap = QPixmap();
-    if (m_picture.isEmpty())
-        return;
-    const QString base = QStringLiteral(":/art/") + m_picture;
-    // Every picture has a sharper twin at twice the pixels for scaled screens.
-    if (m_loadedRatio > 1.0) {
-        m_pixmap = readPng(base + QStringLiteral("@2x.png"));
-        if (!m_pixmap.isNull()) {
-            m_pixmap.setDevicePixelRatio(2.0);
-            return;
-        }
-    }
-    m_pixmap = readPng(base + QStringLiteral(".png"));
+    loaded_ = true;
+    loadedRatio_ = devicePixelRatioF();
+    pixmap_ = picture_.isEmpty() ? QPixmap() : artPixmap(picture_, loadedRatio_);
 }
 
 void TsImage::paintEvent(QPaintEvent *)
 {
-    if (!m_loaded || m_loadedRatio != devicePixelRatioF())
+    if (!loaded_ || loadedRatio_ != devicePixelRatioF())
         load();
-    if (m_pixmap.isNull())
+    if (pixmap_.isNull())
         return;
-    const QSize size = m_pixmap.deviceIndependentSize().toSize();
+    const QSize size = pixmap_.deviceIndependentSize().toSize();
     QPoint origin;
-    if (m_centered)
+    if (centered_)
         origin = QPoint((width() - size.width()) / 2, (height() - size.height()) / 2);
     QPainter painter(this);
     // Only a screen scaled by other than 1 or 2 resamples the picture.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_pixmap.devicePixelRatio() != m_loadedRatio);
-    painter.drawPixmap(origin, m_pixmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, pixmap_.devicePixelRatio() != loadedRatio_);
+    painter.drawPixmap(origin, pixmap_);
 }
 
 void TsImage::mousePressEvent(QMouseEvent *event)
 {
-    if (!m_click.press(event))
+    if (!click_.press(event))
         QWidget::mousePressEvent(event);
 }
 
 void TsImage::mouseReleaseEvent(QMouseEvent *event)
 {
-    const std::optional<bool> click = m_click.release(event, rect());
+    const std::optional<bool> click = click_.release(event, rect());
     if (!click)
         QWidget::mouseReleaseEvent(event);
     else if (*click)
-        emit clicked();
+        Q_EMIT clicked();
 }

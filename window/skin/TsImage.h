@@ -17,15 +17,15 @@ class TsImage : public QWidget
 public:
     explicit TsImage(QWidget *parent = nullptr);
 
-    QString picture() const { return m_picture; }
+    QString picture() const { return picture_; }
     void setPicture(const QString &picture);
-    bool isCentered() const { return m_centered; }
+    bool isCentered() const { return centered_; }
     void setCentered(bool centered);
 
     // Whether the picture has been decoded yet.
-    bool isLoaded() const { return m_loaded; }
+    bool isLoaded() const { return loaded_; }
 
-signals:
+Q_SIGNALS:
     void clicked();
 
 protected:
@@ -36,10 +36,10 @@ protected:
 private:
     void load();
 
-    QString m_picture;
-    bool m_centered = false;
-    bool m_loaded = false;
-    ClickTracker m_click;
-    qreal m_loadedRatio = 1.0;
-    QPixmap m_pixmap;
+    QString picture_;
+    bool centered_ = false;
+    bool loaded_ = false;
+    ClickTracker click_;
+    qreal loadedRatio_ = 1.0;
+    QPixmap pixmap_;
 };

@@ -49,15 +49,15 @@ void TsLabel::paintEvent(QPaintEvent *)
 
 void TsLabel::mousePressEvent(QMouseEvent *event)
 {
-    if (!m_click.press(event))
+    if (!click_.press(event))
         QLabel::mousePressEvent(event);
 }
 
 void TsLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    const std::optional<bool> click = m_click.release(event, rect());
+    const std::optional<bool> click = click_.release(event, rect());
     if (!click)
         QLabel::mouseReleaseEvent(event);
     else if (*click)
-        emit clicked();
+        Q_EMIT clicked();
 }

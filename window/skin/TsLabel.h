@@ -14,7 +14,7 @@ class TsLabel : public QLabel, public SkinnedControl
 public:
     explicit TsLabel(QWidget *parent = nullptr);
 
-signals:
+Q_SIGNALS:
     void clicked();
 
 protected:
@@ -23,5 +23,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    ClickTracker m_click;
+    ClickTracker click_;
 };

@@ -26,7 +26,7 @@ TsMemo::TsMemo(QWidget *parent) : QPlainTextEdit(parent)
 
 void TsMemo::setCentered(bool centered)
 {
-    m_centered = centered;
+    centered_ = centered;
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(centered ? Qt::AlignHCenter : Qt::AlignLeft);
     document()->setDefaultTextOption(option);
@@ -34,7 +34,7 @@ void TsMemo::setCentered(bool centered)
 
 void TsMemo::setText(const QString &text)
 {
-    m_text = text;
+    text_ = text;
     // The document would read CR and LF as two line breaks.
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -17,9 +17,9 @@ class TsMemo : public QPlainTextEdit, public SkinnedControl
 public:
     explicit TsMemo(QWidget *parent = nullptr);
 
-    bool isCentered() const { return m_centered; }
+    bool isCentered() const { return centered_; }
     void setCentered(bool centered);
-    QString text() const { return m_text; }
+    QString text() const { return text_; }
     void setText(const QString &text);
 
 protected:
@@ -32,6 +32,6 @@ private:
     void fitFrameToShadow();
     void paintFrame();
 
-    bool m_centered = false;
-    QString m_text;
+    bool centered_ = false;
+    QString text_;
 };

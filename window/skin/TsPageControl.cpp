@@ -4,9 +4,9 @@
 
 #include <QPainter>
 
-TsPageControl::TsPageControl(QWidget *parent) : QTabWidget(parent), m_bar(new TsTabBar(this))
+TsPageControl::TsPageControl(QWidget *parent) : QTabWidget(parent), bar_(new TsTabBar(this))
 {
-    setTabBar(m_bar);
+    setTabBar(bar_);
     setTabPosition(QTabWidget::North);
 }
 
@@ -18,8 +18,8 @@ QRect TsPageControl::pageArea() const
 
 void TsPageControl::skinChanged()
 {
-    m_bar->setSkin(sharedSkin());
-    m_bar->update();
+    bar_->setSkin(sharedSkin());
+    bar_->update();
     update();
 }
 
@@ -28,7 +28,7 @@ void TsPageControl::paintEvent(QPaintEvent *)
     const SkinValues &s = skin();
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgb(s.background));
-    const int paneTop = m_bar->isVisible() ? m_bar->geometry().bottom() : 0;
+    const int paneTop = bar_->isVisible() ? bar_->geometry().bottom() : 0;
     painter.setPen(QColor::fromRgb(s.border));
     painter.drawRect(QRect(0, paneTop, width(), height() - paneTop).adjusted(0, 0, -1, -1));
 }

@@ -21,5 +21,5 @@ protected:
     void skinChanged() override;
 
 private:
-    TsTabBar *m_bar;
+    TsTabBar *bar_;
 };

@@ -11,9 +11,9 @@ TsPanel::TsPanel(QWidget *parent) : QFrame(parent)
 
 void TsPanel::setText(const QString &text)
 {
-    if (text == m_text)
+    if (text == text_)
         return;
-    m_text = text;
+    text_ = text;
     update();
 }
 
@@ -22,7 +22,7 @@ QStringList TsPanel::paintedLines() const
     const QFontMetrics metrics = fontMetrics();
     const int innerWidth = width() - 2 * kInset;
     QStringList lines;
-    for (const QString &line : skintext::splitLines(m_text))
+    for (const QString &line : skintext::splitLines(text_))
         lines << skintext::wrapWords(metrics, line, innerWidth);
     return lines;
 }

@@ -15,7 +15,7 @@ public:
 
     explicit TsPanel(QWidget *parent = nullptr);
 
-    QString text() const { return m_text; }
+    QString text() const { return text_; }
     void setText(const QString &text);
 
     // The lines as painted: stored lines, each wrapped to the inner width.
@@ -25,5 +25,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString m_text;
+    QString text_;
 };

@@ -26,10 +26,10 @@ TsSkinManager::TsSkinManager(QWidget *parent) : QWidget(parent)
 
 SkinPtr TsSkinManager::loadOutsideSkin()
 {
-    if (m_skinDirectory.isEmpty() || m_skinName.isEmpty() || m_skinName.contains(u'/') ||
-        m_skinName.contains(u'\\'))
+    if (skinDirectory_.isEmpty() || skinName_.isEmpty() || skinName_.contains(u'/') ||
+        skinName_.contains(u'\\'))
         return nullptr;
-    const QString path = QDir(m_skinDirectory).filePath(m_skinName + QStringLiteral(".skin"));
+    const QString path = QDir(skinDirectory_).filePath(skinName_ + QStringLiteral(".skin"));
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > kMaxSkinFileSize)
         return nullptr;
@@ -39,19 +39,19 @@ SkinPtr TsSkinManager::loadOutsideSkin()
     const auto values = SkinValues::parse(QString::fromUtf8(file.readAll()));
     if (!values)
         return nullptr;
-    m_skinFile = info.absoluteFilePath();
+    skinFile_ = info.absoluteFilePath();
     return std::make_shared<const SkinValues>(*values);
 }
 
 void TsSkinManager::activate(QWidget *form)
 {
-    m_skinFile.clear();
+    skinFile_.clear();
     if (SkinPtr outside = loadOutsideSkin()) {
-        m_skin = std::move(outside);
-        m_source = Source::Outside;
+        skin_ = std::move(outside);
+        source_ = Source::Outside;
     } else {
-        m_skin = SkinValues::internalShared();
-        m_source = Source::Internal;
+        skin_ = SkinValues::internalShared();
+        source_ = Source::Internal;
     }
     if (!form)
         return;
@@ -61,10 +61,10 @@ void TsSkinManager::activate(QWidget *form)
     if (!frame && form->isWindow()) {
         // The frame is the top-level window from here on and owns the form.
         frame = new SkinFrame;
-        frame->setSkin(m_skin);
+        frame->setSkin(skin_);
         frame->setForm(form);
     } else if (frame) {
-        frame->setSkin(m_skin);
+        frame->setSkin(skin_);
     }
 }
 
@@ -93,7 +93,7 @@ void TsSkinManager::apply(QWidget *form) const
 {
     const auto skinOne = [this](QWidget *widget) {
         if (auto *control = dynamic_cast<SkinnedControl *>(widget)) {
-            control->setSkin(m_skin);
+            control->setSkin(skin_);
             widget->update();
         }
         stackGraphicControlsBelow(widget);

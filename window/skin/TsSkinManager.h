@@ -18,27 +18,27 @@ public:
 
     explicit TsSkinManager(QWidget *parent = nullptr);
 
-    QString skinName() const { return m_skinName; }
-    void setSkinName(const QString &name) { m_skinName = name; }
-    QString skinDirectory() const { return m_skinDirectory; }
-    void setSkinDirectory(const QString &directory) { m_skinDirectory = directory; }
+    QString skinName() const { return skinName_; }
+    void setSkinName(const QString &name) { skinName_ = name; }
+    QString skinDirectory() const { return skinDirectory_; }
+    void setSkinDirectory(const QString &directory) { skinDirectory_ = directory; }
 
     // An outside skin named skinName in skinDirectory wins; failing that, the
     // internal one. Nothing is reported either way.
     void activate(QWidget *form);
 
-    Source source() const { return m_source; }
+    Source source() const { return source_; }
     // The outside skin file taken, or empty.
-    QString skinFile() const { return m_skinFile; }
-    const SkinPtr &skin() const { return m_skin; }
+    QString skinFile() const { return skinFile_; }
+    const SkinPtr &skin() const { return skin_; }
 
 private:
     SkinPtr loadOutsideSkin();
     void apply(QWidget *form) const;
 
-    QString m_skinName = SkinValues::internalName();
-    QString m_skinDirectory;
-    Source m_source = Source::None;
-    QString m_skinFile;
-    SkinPtr m_skin = SkinValues::internalShared();
+    QString skinName_ = SkinValues::internalName();
+    QString skinDirectory_;
+    Source source_ = Source::None;
+    QString skinFile_;
+    SkinPtr skin_ = SkinValues::internalShared();
 };

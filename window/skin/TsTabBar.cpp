@@ -29,16 +29,16 @@ QSize TsTabBar::tabSizeHint(int index) const
 {
     const QString text = tabText(index);
     const QFontMetrics metrics = fontMetrics();
-    auto width = m_textWidths.constFind(text);
-    if (width == m_textWidths.cend())
-        width = m_textWidths.insert(text, metrics.horizontalAdvance(text));
+    auto width = textWidths_.constFind(text);
+    if (width == textWidths_.cend())
+        width = textWidths_.insert(text, metrics.horizontalAdvance(text));
     return {*width + 2 * kTextPadding, metrics.height() + kVerticalPadding};
 }
 
 void TsTabBar::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
-        m_textWidths.clear();
+        textWidths_.clear();
     QTabBar::changeEvent(event);
 }
 

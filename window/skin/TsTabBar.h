@@ -24,5 +24,5 @@ private:
     void paintTab(QPainter &painter, int index) const;
 
     // QTabBar asks for every tab's size dozens of times while it lays them out.
-    mutable QHash<QString, int> m_textWidths;
+    mutable QHash<QString, int> textWidths_;
 };

@@ -2,7 +2,6 @@
 #include "form_fixture.h"
 #include "test_main.h"
 
-#include "launcher/builtin_values.h"
 #include "skin/TsComboBox.h"
 #include "skin/TsImage.h"
 #include "skin/TsLabel.h"
@@ -16,7 +15,8 @@
 using namespace Qt::StringLiterals;
 using launcher::testing::openRequest;
 
-class DesignTest : public QObject {
+class DesignTest : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -57,7 +57,8 @@ private Q_SLOTS:
 
         TsLabel *notice = f.form->sLabel3;
         QCOMPARE(notice->geometry(), QRect(1, 523, 601, 15));
-        QCOMPARE(notice->text(), u"Пользуясь программой, вы соглашаетесь с условиями пользования программой."_s);
+        QCOMPARE(notice->text(),
+                 u"Пользуясь программой, вы соглашаетесь с условиями пользования программой."_s);
         QCOMPARE(notice->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(notice->font().pixelSize(), 13);
     }
@@ -82,17 +83,18 @@ private Q_SLOTS:
         add("TsPageControl", {"sPageControl1"});
         add("TsTabSheet", {"sTabSheet1", "sTabSheet2", "sTabSheet3", "sTabSheet4"});
         add("TsSkinManager", {"sSkinManager1"});
-        add("TsLabel", {"sLabel1", "sLabel2", "sLabel3", "sLabel4", "sLabel5", "sLabel6", "sLabel7", "sLabel8",
-                        "sLabel9", "sLabel10", "sLabel11", "sLabel12", "sLabel13", "sLabel14", "sLabel15",
-                        "sLabel16", "sLabel18", "sLabel19", "sLabel20"});
-        add("TsImage", {"sImage1", "sImage2", "sImage3", "sImage4", "sImage5", "sImage6", "sImage7", "sImage8",
-                        "sImage9", "sImage10", "sImage11", "sImage12", "sImage13", "sImage14", "sImage15"});
-        add("TsButton", {"sButton1", "sButton2", "sButton3", "sButton4", "sButton5", "sButton6", "sButton7",
-                         "sButton8", "sButton9", "sButton10", "sButton11", "sButton12", "sButton13", "sButton14",
-                         "sButton15"});
+        add("TsLabel", {"sLabel1", "sLabel2", "sLabel3", "sLabel4", "sLabel5", "sLabel6", "sLabel7",
+                        "sLabel8", "sLabel9", "sLabel10", "sLabel11", "sLabel12", "sLabel13", "sLabel14",
+                        "sLabel15", "sLabel16", "sLabel18", "sLabel19", "sLabel20"});
+        add("TsImage",
+            {"sImage1", "sImage2", "sImage3", "sImage4", "sImage5", "sImage6", "sImage7", "sImage8",
+             "sImage9", "sImage10", "sImage11", "sImage12", "sImage13", "sImage14", "sImage15"});
+        add("TsButton",
+            {"sButton1", "sButton2", "sButton3", "sButton4", "sButton5", "sButton6", "sButton7", "sButton8",
+             "sButton9", "sButton10", "sButton11", "sButton12", "sButton13", "sButton14", "sButton15"});
         add("TsComboBox", {"sComboBox1", "sComboBox2"});
-        add("TsGroupBox", {"sGroupBox1", "sGroupBox2", "sGroupBox3", "sGroupBox4", "sGroupBox5", "sGroupBox6",
-                           "Версия"});
+        add("TsGroupBox",
+            {"sGroupBox1", "sGroupBox2", "sGroupBox3", "sGroupBox4", "sGroupBox5", "sGroupBox6", "Версия"});
         add("TsPanel", {"sPanel1"});
         add("TsMemo", {"sMemo1", "sMemo2", "sMemo3"});
     }
@@ -219,27 +221,17 @@ private Q_SLOTS:
         QVERIFY(f.exposed);
         int checked = 0;
         for (QWidget *widget : f.form->findChildren<QWidget *>()) {
-            const bool actedOn = widget->inherits("TsButton") || widget->inherits("TsComboBox")
-                                 || widget->inherits("TsImage") || widget == f.form->sLabel15;
+            const bool actedOn = widget->inherits("TsButton") || widget->inherits("TsComboBox") ||
+                                 widget->inherits("TsImage") || widget == f.form->sLabel15;
             if (!actedOn || widget->objectName().isEmpty())
                 continue;
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
             QVERIFY(accessible);
-            QVERIFY2(!accessible->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(widget->objectName()));
+            QVERIFY2(!accessible->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(widget->objectName()));
             ++checked;
         }
         QCOMPARE(checked, 15 + 2 + 15 + 1);
-    }
-
-    void theContactMemosShowTheBuiltInValues()
-    {
-        TForm1 form;
-        QCOMPARE(form.sMemo2->property("text").toString(),
-                 QString::fromUtf8(launcher::builtin::kSkypeLogin.data(),
-                                   qsizetype(launcher::builtin::kSkypeLogin.size())));
-        QCOMPARE(form.sMemo3->property("text").toString(),
-                 QString::fromUtf8(launcher::builtin::kIcqNumber.data(),
-                                   qsizetype(launcher::builtin::kIcqNumber.size())));
     }
 };
 

@@ -34,8 +34,7 @@ struct FormFixture {
         exposed = QTest::qWaitForWindowExposed(frame.get());
     }
 
-    template <class Control = QWidget>
-    Control *control(const QString &name) const
+    template <class Control = QWidget> Control *control(const QString &name) const
     {
         return form->findChild<Control *>(name);
     }

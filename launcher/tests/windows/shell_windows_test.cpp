@@ -21,11 +21,15 @@ namespace fs = std::filesystem;
 using namespace launcher;
 using namespace launcher::testing;
 
-namespace {
+namespace
+{
 
 using Marker = std::map<std::string, std::string>; // key=value lines of <name>.started
 
-fs::path fromUtf8(const std::string &text) { return fs::path(std::u8string(text.begin(), text.end())); }
+fs::path fromUtf8(const std::string &text)
+{
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
 
 fs::path testsFolder()
 {
@@ -34,7 +38,8 @@ fs::path testsFolder()
     return fs::path(buffer).parent_path();
 }
 
-class WindowsShellOpen : public ::testing::Test {
+class WindowsShellOpen : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

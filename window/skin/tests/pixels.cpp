@@ -5,14 +5,14 @@
 namespace pixels
 {
 
-Backdrop::Backdrop(QColor colour, QSize size) : m_colour(colour)
+Backdrop::Backdrop(QColor colour, QSize size) : colour_(colour)
 {
     resize(size);
 }
 
 void Backdrop::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), m_colour);
+    QPainter(this).fillRect(rect(), colour_);
 }
 
 QImage grab(QWidget *widget)

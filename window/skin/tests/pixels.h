@@ -21,7 +21,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor m_colour;
+    QColor colour_;
 };
 
 // The widget as painted, with its children, in device pixels. Grab the backdrop,

@@ -49,7 +49,7 @@ class SkinFrameTest : public QObject
         return frame;
     }
 
-private slots:
+private Q_SLOTS:
     void frameIsTitleBarAndBorderAroundTheForm()
     {
         QWidget *form = makeForm();
@@ -224,4 +224,4 @@ private slots:
 };
 
 QTEST_MAIN(SkinFrameTest)
-#include "tst_skinframe.moc"
+#include "skinframe_test.moc"

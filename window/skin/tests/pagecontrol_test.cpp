@@ -38,7 +38,7 @@ class PageControlTest : public QObject
             .width();
     }
 
-private slots:
+private Q_SLOTS:
     void pageAreaHoldsTheDesignedPages()
     {
         TsPageControl control;
@@ -117,4 +117,4 @@ private slots:
 };
 
 QTEST_MAIN(PageControlTest)
-#include "tst_pagecontrol.moc"
+#include "pagecontrol_test.moc"

@@ -13,22 +13,22 @@ class ImageTest : public QObject
 
     static constexpr QRgb kBackdrop = 0x00FF00;
 
-    qreal m_ratio = 1.0;
+    qreal ratio_ = 1.0;
 
-    QRgb expectedColour() const { return m_ratio > 1.0 ? 0x0000FF : 0xFF0000; }
+    QRgb expectedColour() const { return ratio_ > 1.0 ? 0x0000FF : 0xFF0000; }
     QRect device(QRect logical) const
     {
-        const auto r = static_cast<int>(m_ratio);
+        const auto r = static_cast<int>(ratio_);
         return {logical.topLeft() * r, logical.size() * r};
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         pixels::Backdrop probe(QColor::fromRgb(kBackdrop));
-        m_ratio = probe.devicePixelRatioF();
+        ratio_ = probe.devicePixelRatioF();
         const bool scaled = qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2;
-        QCOMPARE(m_ratio, scaled ? 2.0 : 1.0);
+        QCOMPARE(ratio_, scaled ? 2.0 : 1.0);
     }
 
     void drawnAtItsOwnSizeWithTheParentShowingThrough_data()
@@ -130,4 +130,4 @@ private slots:
 };
 
 QTEST_MAIN(ImageTest)
-#include "tst_image.moc"
+#include "image_test.moc"

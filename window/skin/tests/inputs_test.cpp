@@ -22,7 +22,7 @@ namespace
 class TickCounter : public QObject
 {
 public:
-    explicit TickCounter(QObject *watched, int leaveAfter = -1) : m_leaveAfter(leaveAfter)
+    explicit TickCounter(QObject *watched, int leaveAfter = -1) : leaveAfter_(leaveAfter)
     {
         watched->installEventFilter(this);
     }
@@ -31,13 +31,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Timer && ++ticks == m_leaveAfter)
+        if (event->type() == QEvent::Timer && ++ticks == leaveAfter_)
             QCoreApplication::postEvent(watched, new QEvent(QEvent::Leave));
         return false;
     }
 
 private:
-    int m_leaveAfter;
+    int leaveAfter_;
 };
 
 bool near(QRgb actual, QRgb expected, int tolerance = 3)
@@ -67,7 +67,7 @@ class InputsTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void buttonFadesInTenStepsAndLeavesNoTimer_data()
     {
         QTest::addColumn<bool>("leave");
@@ -347,4 +347,4 @@ private slots:
 };
 
 QTEST_MAIN(InputsTest)
-#include "tst_inputs.moc"
+#include "inputs_test.moc"

@@ -74,7 +74,7 @@ class SkinManagerTest : public QObject
         }
     };
 
-private slots:
+private Q_SLOTS:
     void outsideSkinOfTheRightNameIsTaken()
     {
         QTemporaryDir skins;
@@ -175,4 +175,4 @@ private slots:
 };
 
 QTEST_MAIN(SkinManagerTest)
-#include "tst_skinmanager.moc"
+#include "skinmanager_test.moc"

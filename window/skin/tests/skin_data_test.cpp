@@ -35,7 +35,7 @@ private:
         return lines.join(u'\n');
     }
 
-private slots:
+private Q_SLOTS:
     void completeFileReadsEveryValue()
     {
         const auto parsed = SkinValues::parse(completeFile());
@@ -147,4 +147,4 @@ private slots:
 };
 
 QTEST_MAIN(SkinDataTest)
-#include "tst_skin_data.moc"
+#include "skin_data_test.moc"

@@ -42,7 +42,7 @@ class ControlsTest : public QObject
         return shot;
     }
 
-private slots:
+private Q_SLOTS:
     void labelBreaksOnlyAtStoredLineBreaks_data()
     {
         QTest::addColumn<QString>("text");
@@ -215,4 +215,4 @@ private slots:
 };
 
 QTEST_MAIN(ControlsTest)
-#include "tst_controls.moc"
+#include "controls_test.moc"
