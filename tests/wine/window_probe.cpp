@@ -7,7 +7,7 @@
 // Finds the top-level window with that caption, restores it first when asked (what a
 // click on its taskbar button does), and prints key=value lines: style and extended
 // style in hex, iconic, visible, rect (left top right bottom), alpha (the layered
-// window's opacity, -1 when it has none), system_menu (1 when the window has one).
+// window's opacity, -1 when it has none), owned (1 when another window owns it).
 // Exits with 1 when there is no such window.
 
 #include <windows.h>
@@ -38,11 +38,11 @@ int main()
     DWORD flags = 0;
     const bool layered = GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) && (flags & LWA_ALPHA);
     std::printf("found=1\nstyle=%08lx\nexstyle=%08lx\niconic=%d\nvisible=%d\nrect=%ld %ld %ld %ld\nalpha=%d\n"
-                "system_menu=%d\n",
+                "owned=%d\n",
                 static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)),
                 static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), IsIconic(window) ? 1 : 0,
                 IsWindowVisible(window) ? 1 : 0, rect.left, rect.top, rect.right, rect.bottom,
-                layered ? int(alpha) : -1, GetSystemMenu(window, FALSE) ? 1 : 0);
+                layered ? int(alpha) : -1, GetWindow(window, GW_OWNER) ? 1 : 0);
     LocalFree(argv);
     return 0;
 }

@@ -1,12 +1,14 @@
 // The Windows side of the skinned frame under Wine: the title bar moves the window, the
-// minimize and close buttons and Alt+F4 work through Windows, and the window is slightly
-// translucent. There is no window manager on the X server, so a minimized window is
+// minimize and close buttons, the system menu and Alt+F4 work through Windows, and the
+// window is slightly translucent. There is no window manager on the X server, so a minimized window is
 // asked of Windows (IsIconic) rather than seen to vanish.
 
 #include "checks.h"
 #include "wine_rig.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sys/wait.h>
 
@@ -106,6 +108,25 @@ TEST_F(WineFrame, CloseButtonEndsTheProgram)
 TEST_F(WineFrame, AltF4EndsTheProgram)
 {
     rig.x().key("alt+F4");
+    expectEndedCleanly();
+}
+
+TEST_F(WineFrame, SystemMenuFromTheKeyboardClosesTheProgram)
+{
+    const std::vector<std::string> before = rig.windowsOnScreen();
+    rig.x().key("alt+space");
+    // Windows' own menu, at the window's corner; its Close item by its accelerator (Wine
+    // speaks English here).
+    std::string menu;
+    pollUntil(10s, [&] {
+        for (const std::string &id : rig.windowsOnScreen())
+            if (std::find(before.begin(), before.end(), id) == before.end())
+                menu = id;
+        return !menu.empty();
+    });
+    ASSERT_FALSE(menu.empty()) << "Alt+Space opened no menu";
+    rig.x().savePng(rig.x().windowRect(menu), artifactsDir() / "wine_system_menu.png");
+    rig.x().key("c");
     expectEndedCleanly();
 }
 

@@ -25,6 +25,7 @@ constexpr unsigned long kMaximizeBox = 0x00010000;
 constexpr unsigned long kMinimizeBox = 0x00020000;
 constexpr unsigned long kThickFrame = 0x00040000;
 constexpr unsigned long kSystemMenu = 0x00080000;
+constexpr unsigned long kToolWindow = 0x00000080; // extended style
 
 unsigned long hexField(const Record &record, const std::string &key)
 {
@@ -55,6 +56,11 @@ TEST(WineWindow, ShowsItsWindowCentredWithItsCaption)
     const unsigned long style = hexField(seen, "style");
     EXPECT_EQ(style & (kMinimizeBox | kSystemMenu), kMinimizeBox | kSystemMenu) << std::hex << style;
     EXPECT_EQ(style & (kMaximizeBox | kThickFrame), 0ul) << std::hex << style;
+    // A window of its own on the taskbar: unowned, no tool window, and nothing tells the
+    // desktop's taskbar to leave it out.
+    EXPECT_EQ(seen.at("owned"), "0");
+    EXPECT_EQ(hexField(seen, "exstyle") & kToolWindow, 0ul);
+    EXPECT_EQ(rig.x().property(rig.windowId(), "_NET_WM_STATE").find("SKIP_TASKBAR"), std::string::npos);
 }
 
 // A rectangle of the window, and how far the same thing lies in the other screenshot.
