@@ -3,31 +3,31 @@
 #include <QFile>
 #include <QImageReader>
 
-namespace
-{
-
-// Read as PNG outright: left to guess, Qt loads and asks every image plug-in first.
-QPixmap readPng(const QString &path)
+QImage readPng(const QString &path, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
         return {};
+    }
     QImageReader reader(&file, "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
 }
-
-} // namespace
 
 QPixmap artPixmap(const QString &name, qreal devicePixelRatio)
 {
     const QString base = QStringLiteral(":/art/") + name;
     if (devicePixelRatio > 1.0) {
-        QPixmap sharp = readPng(base + QStringLiteral("@2x.png"));
+        QPixmap sharp = QPixmap::fromImage(readPng(base + QStringLiteral("@2x.png")));
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2.0);
             return sharp;
         }
     }
-    return readPng(base + QStringLiteral(".png"));
+    return QPixmap::fromImage(readPng(base + QStringLiteral(".png")));
 }

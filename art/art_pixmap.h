@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
+
+// A PNG file, read as PNG outright: left to guess, Qt loads and asks every image plug-in
+// first. A null image, and the reason in `error` if given, when it cannot be read.
+QImage readPng(const QString &path, QString *error = nullptr);
 
 // One of the embedded pictures, e.g. artPixmap(u"min_badge", widget->devicePixelRatioF()).
 // On a screen of more than normal density it is the sharper @2x drawing, marked with

@@ -8,7 +8,7 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   # the window's typeface and the caption's
   fonts-liberation fontconfig libfontconfig-dev fonts-dejavu-core
   # tests
@@ -20,6 +20,9 @@ PACKAGES=(
   # benchmarks
   libxcb-damage0-dev valgrind
 )
+# Qt Designer, only to edit the window's design and for scripts/designer_round_trip.sh:
+# `scripts/deps.sh designer` adds it.
+[[ ${1:-} == designer ]] && PACKAGES+=(designer-qt6)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "Not a Debian system: make sure the equivalents of these Debian packages are installed: ${PACKAGES[*]}" >&2

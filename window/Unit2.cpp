@@ -30,9 +30,11 @@ template <class Component> void bind(const QWidget *form, Component *&reference,
 
 } // namespace
 
-TForm1::TForm1(launcher::Shell &shell) : shell_(shell)
+TForm1::TForm1(launcher::Shell &shell) : TForm1(shell, QStringLiteral(":/design/Unit2.ui")) {}
+
+TForm1::TForm1(launcher::Shell &shell, const QString &design) : shell_(shell)
 {
-    const QString error = loadDesign(this, QStringLiteral(":/design/Unit2.ui"));
+    const QString error = loadDesign(this, design);
     if (!error.isEmpty())
         qFatal("The window design cannot be loaded: %s", qUtf8Printable(error));
     findComponents();

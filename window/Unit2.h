@@ -25,6 +25,8 @@ class TForm1 : public QWidget, public launcher::WindowSurface
 
 public:
     explicit TForm1(launcher::Shell &shell = launcher::systemShell());
+    // The same window from another copy of the design, such as one saved by Qt Designer.
+    TForm1(launcher::Shell &shell, const QString &design);
 
     // The window surface the launcher logic works through.
     std::optional<int> selectedEntry(launcher::List list) const override;

@@ -1,6 +1,7 @@
 // The window as the design builds it: the frame, every component, every binding.
 #include "form_fixture.h"
 #include "test_main.h"
+#include "window_description.h"
 
 #include "skin/TsComboBox.h"
 #include "skin/TsImage.h"
@@ -61,6 +62,28 @@ private Q_SLOTS:
                  u"Пользуясь программой, вы соглашаетесь с условиями пользования программой."_s);
         QCOMPARE(notice->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(notice->font().pixelSize(), 13);
+    }
+
+    // Designer rewrites the file when it saves it: layout, order of properties, its own
+    // marks (native="true", stdset="0" on our classes' properties, connection hints, the
+    // form's slots). None of it may change the window.
+    void theDesignSavedByDesignerBuildsTheSameWindow()
+    {
+        launcher::testing::RecordingShell shell;
+        auto *stored = new TForm1(shell);
+        const std::unique_ptr<QWidget> storedFrame(stored->window());
+        auto *saved = new TForm1(shell, u":/tests/data/Unit2_designer.ui"_s);
+        const std::unique_ptr<QWidget> savedFrame(saved->window());
+
+        const QStringList expected = describeWindow(stored);
+        const QStringList actual = describeWindow(saved);
+        for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+            const QString have = actual.value(i, u"nothing"_s), want = expected.value(i, u"nothing"_s);
+            if (have != want) {
+                QFAIL(qPrintable(u"saved by Designer: %1\nUnit2.ui: %2\n(after a change of Unit2.ui, run "
+                                 u"scripts/designer_round_trip.sh)"_s.arg(have, want)));
+            }
+        }
     }
 
     void firstFocusIsOnTheTabsThenTheSpeedList()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMetaProperty>
+#include <QVariant>
+
+namespace design
+{
+
+class XmlCursor;
+
+// Reads the value element the cursor stands on (<string>, <number>, <rect>, ...) as a value
+// for `property`, checking that the property takes that kind of value and that the text
+// is one. `property` is invalid for a dynamic property, which takes any kind but names
+// of an enumeration. Throws design::Error.
+QVariant readValue(XmlCursor &cursor, const QMetaProperty &property, const QString &owner,
+                   const QByteArray &name);
+
+} // namespace design

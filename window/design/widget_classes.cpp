@@ -1,0 +1,56 @@
+#include "widget_classes.h"
+
+#include "skin/TsButton.h"
+#include "skin/TsComboBox.h"
+#include "skin/TsGroupBox.h"
+#include "skin/TsImage.h"
+#include "skin/TsLabel.h"
+#include "skin/TsMemo.h"
+#include "skin/TsPageControl.h"
+#include "skin/TsPanel.h"
+#include "skin/TsSkinManager.h"
+#include "skin/TsTabSheet.h"
+
+#include <array>
+
+namespace design
+{
+namespace
+{
+
+template <class Control> QWidget *make(QWidget *parent)
+{
+    return new Control(parent);
+}
+
+template <class Control> constexpr WidgetClass row()
+{
+    return {&Control::staticMetaObject, make<Control>};
+}
+
+const std::array kWidgetClasses{
+    row<TsPageControl>(), row<TsTabSheet>(), row<TsButton>(), row<TsLabel>(), row<TsImage>(),
+    row<TsComboBox>(),    row<TsGroupBox>(), row<TsPanel>(),  row<TsMemo>(),  row<TsSkinManager>(),
+};
+
+} // namespace
+
+const WidgetClass *findWidgetClass(QStringView name)
+{
+    for (const WidgetClass &widgetClass : kWidgetClasses) {
+        if (name == QLatin1StringView(widgetClass.meta->className()))
+            return &widgetClass;
+    }
+    return nullptr;
+}
+
+bool inherits(const QMetaObject *meta, QStringView name)
+{
+    for (; meta; meta = meta->superClass()) {
+        if (name == QLatin1StringView(meta->className()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace design
