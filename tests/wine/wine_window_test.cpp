@@ -63,6 +63,15 @@ TEST(WineWindow, ShowsItsWindowCentredWithItsCaption)
     EXPECT_EQ(rig.x().property(rig.windowId(), "_NET_WM_STATE").find("SKIP_TASKBAR"), std::string::npos);
 }
 
+// The pointer starts in the middle of the screen, over a button, when the window opens.
+// Wine learns that it has left only while it is over one of Wine's windows, so it goes
+// over the title bar first, as a hand leaving the window would, and then away.
+void leaveWindow(LauncherRig &rig)
+{
+    rig.x().moveMouse({rig.windowRect().x + 100, rig.windowRect().y + 15});
+    moveMouseAway(rig);
+}
+
 // A rectangle of the window, and how far the same thing lies in the other screenshot.
 struct Area {
     std::string name;
@@ -127,13 +136,13 @@ TEST(WineWindow, LooksLikeTheLinuxWindowExceptForText)
 {
     LauncherRig native;
     native.start();
-    moveMouseAway(native);
+    leaveWindow(native);
     const Image linuxShot = native.x().captureSettled(native.windowRect());
     native.x().savePng(native.windowRect(), artifactsDir() / "wine_compare_linux.png");
 
     WineRig rig;
     rig.start();
-    moveMouseAway(rig);
+    leaveWindow(rig);
     const Image wineShot = rig.x().captureSettled(rig.windowRect());
     rig.x().savePng(rig.windowRect(), artifactsDir() / "wine_compare_wine.png");
     ASSERT_EQ(wineShot.width, linuxShot.width);
