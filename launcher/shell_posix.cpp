@@ -3,6 +3,7 @@
 #include "shell_posix_spawn.h"
 
 #include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,22 @@ posix::FileKind fileKind(const std::string &path)
     return access(path.c_str(), X_OK) == 0 ? posix::FileKind::Executable : posix::FileKind::OtherFile;
 }
 
+std::vector<std::string> namesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent *entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+// Empty when the folder's path is too long to be told, or the folder is gone.
 std::string currentDirectory()
 {
     std::error_code error;
@@ -38,14 +55,15 @@ class PosixShell final : public Shell
 public:
     void open(const ShellRequest &request) override
     {
-        const posix::Plan plan = posix::planShellOpen(request.file, currentDirectory(), fileKind);
+        const posix::FileSystem files{fileKind, namesIn};
+        const posix::Plan plan = posix::planShellOpen(request.file, currentDirectory(), files);
         switch (plan.action) {
         case posix::Plan::Action::Nothing: break;
-        case posix::Plan::Action::Run: posix::spawnDetached(plan.argument, {}); break;
+        case posix::Plan::Action::Run: posix::spawnDetached(plan.program, {plan.argument}); break;
         case posix::Plan::Action::HandToOpener: {
             const char *path = std::getenv("PATH");
             if (const auto opener = posix::findOnPath("xdg-open", path ? path : "", fileKind))
-                posix::spawnDetached(*opener, {plan.argument});
+                posix::spawnDetached(*opener, {*opener, plan.argument});
             break;
         }
         }

@@ -1,6 +1,9 @@
 #include "shell_posix_plan.h"
 
+#include "name_case.h"
+
 #include <algorithm>
+#include <climits>
 
 namespace launcher::posix
 {
@@ -15,6 +18,66 @@ bool isAsciiDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
+bool isSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// The parts of a relative Windows path; nothing if the path is rooted or could climb out.
+std::optional<std::vector<std::string_view>> relativeParts(std::string_view target)
+{
+    if (target.empty() || isSeparator(target.front()))
+        return std::nullopt;
+    std::vector<std::string_view> parts;
+    while (!target.empty()) {
+        const auto end = std::find_if(target.begin(), target.end(), isSeparator);
+        const std::string_view part = target.substr(0, static_cast<std::size_t>(end - target.begin()));
+        target.remove_prefix(std::min(target.size(), part.size() + 1));
+        // A colon names a drive ("C:") or a stream of a file, never a part of a plain path.
+        if (part == ".." || part.find(':') != std::string_view::npos)
+            return std::nullopt;
+        if (!part.empty() && part != ".")
+            parts.push_back(part);
+    }
+    if (parts.empty())
+        return std::nullopt;
+    return parts;
+}
+
+// The entry of `folder` that `part` names: the exact name first, then the only one equal
+// to it ignoring case. Two that differ only in case leave no way to know which was meant.
+std::optional<std::string> entryNamed(const std::string &folder, std::string_view part,
+                                      const FileSystem &files)
+{
+    std::string exact = folder + '/';
+    exact += part;
+    if (files.kind(exact) != FileKind::Missing)
+        return exact;
+    const std::string wanted = foldedName(part);
+    std::optional<std::string> found;
+    for (const std::string &name : files.names(folder)) {
+        if (name == part)
+            return exact; // there, but of a kind we do not start
+        if (foldedName(name) != wanted)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = folder + '/' + name;
+    }
+    return found;
+}
+
+// The path handed on: absolute where that can be formed and used, else the relative one.
+std::string pathToHandOn(const std::string &relative, std::string_view currentDir)
+{
+    if (currentDir.empty() || currentDir.front() != '/')
+        return relative;
+    std::string absolute(currentDir);
+    if (absolute.back() == '/')
+        absolute.pop_back();
+    absolute += relative.substr(1); // "./x" -> "/x"
+    return absolute.size() < PATH_MAX ? absolute : relative;
+}
 
 } // namespace
 
@@ -28,26 +91,31 @@ bool isWebAddress(std::string_view target)
     });
 }
 
-std::string resolveAgainst(std::string_view target, std::string_view currentDir)
+std::optional<std::string> findInCurrentFolder(std::string_view target, const FileSystem &files)
 {
-    std::string path(currentDir);
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    for (char c : target)
-        path += c == '\\' ? '/' : c;
+    const auto parts = relativeParts(target);
+    if (!parts)
+        return std::nullopt;
+    std::string path = ".";
+    for (const std::string_view part : *parts) {
+        auto entry = entryNamed(path, part, files);
+        if (!entry)
+            return std::nullopt;
+        path = std::move(*entry);
+    }
     return path;
 }
 
-Plan planShellOpen(std::string_view target, std::string_view currentDir, const FileProbe &probe)
+Plan planShellOpen(std::string_view target, std::string_view currentDir, const FileSystem &files)
 {
     if (isWebAddress(target))
-        return {Plan::Action::HandToOpener, std::string(target)};
-    if (currentDir.empty() || currentDir.front() != '/')
+        return {Plan::Action::HandToOpener, {}, std::string(target)};
+    const std::optional<std::string> found = findInCurrentFolder(target, files);
+    if (!found)
         return {};
-    std::string path = resolveAgainst(target, currentDir);
-    switch (probe(path)) {
-    case FileKind::Executable: return {Plan::Action::Run, std::move(path)};
-    case FileKind::OtherFile: return {Plan::Action::HandToOpener, std::move(path)};
+    switch (files.kind(*found)) {
+    case FileKind::Executable: return {Plan::Action::Run, *found, pathToHandOn(*found, currentDir)};
+    case FileKind::OtherFile: return {Plan::Action::HandToOpener, {}, pathToHandOn(*found, currentDir)};
     case FileKind::Missing:
     case FileKind::Folder: break;
     }
@@ -55,7 +123,7 @@ Plan planShellOpen(std::string_view target, std::string_view currentDir, const F
 }
 
 std::optional<std::string> findOnPath(std::string_view name, std::string_view pathValue,
-                                      const FileProbe &probe)
+                                      const std::function<FileKind(const std::string &path)> &kind)
 {
     while (true) {
         const std::size_t end = std::min(pathValue.find(':'), pathValue.size());
@@ -65,7 +133,7 @@ std::optional<std::string> findOnPath(std::string_view name, std::string_view pa
             if (candidate.back() != '/')
                 candidate += '/';
             candidate += name;
-            if (probe(candidate) == FileKind::Executable)
+            if (kind(candidate) == FileKind::Executable)
                 return candidate;
         }
         if (end == pathValue.size())

@@ -30,9 +30,13 @@ void resetSignals()
 
 bool keepOnlyStandardDescriptors(int highestDescriptor)
 {
-    const int devNull = open("/dev/null", O_RDONLY);
-    if (devNull < 0 || dup2(devNull, STDIN_FILENO) < 0)
+    // The lowest free number: one of the three itself when we were started without it.
+    const int devNull = open("/dev/null", O_RDWR);
+    if (devNull < 0)
         return false;
+    for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (dup2(devNull, standard) < 0)
+            return false;
     if (close_range(3, ~0U, 0) != 0) {
         // Kernels before 5.9 have no close_range.
         for (int fd = 3; fd <= highestDescriptor; ++fd)
@@ -41,7 +45,8 @@ bool keepOnlyStandardDescriptors(int highestDescriptor)
     return true;
 }
 
-[[noreturn]] void becomeMiddleProcess(char *const argv[], char *const envp[], int highestDescriptor)
+[[noreturn]] void becomeMiddleProcess(const char *path, char *const argv[], char *const envp[],
+                                      int highestDescriptor)
 {
     // The middle process gives the program a session of its own and then leaves at once,
     // so the program is handed to init (or a subreaper) instead of becoming our child.
@@ -51,7 +56,7 @@ bool keepOnlyStandardDescriptors(int highestDescriptor)
         _exit(127);
     const pid_t program = fork();
     if (program == 0) {
-        execve(argv[0], argv, envp);
+        execve(path, argv, envp);
         _exit(127);
     }
     _exit(program < 0 ? 127 : 0);
@@ -59,15 +64,14 @@ bool keepOnlyStandardDescriptors(int highestDescriptor)
 
 } // namespace
 
-void spawnDetached(const std::string &program, const std::vector<std::string> &arguments)
+void spawnDetached(const std::string &path, const std::vector<std::string> &argv)
 {
     // Everything that allocates happens before fork().
-    std::vector<std::string> strings{program};
-    strings.insert(strings.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
+    std::vector<std::string> strings = argv;
+    std::vector<char *> pointers;
     for (std::string &s : strings)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
     const long openMax = sysconf(_SC_OPEN_MAX);
     const int highestDescriptor = openMax > 0 && openMax < 65536 ? static_cast<int>(openMax) - 1 : 65535;
 
@@ -77,7 +81,7 @@ void spawnDetached(const std::string &program, const std::vector<std::string> &a
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     const pid_t middle = fork();
     if (middle == 0)
-        becomeMiddleProcess(argv.data(), environ, highestDescriptor);
+        becomeMiddleProcess(path.c_str(), pointers.data(), environ, highestDescriptor);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 
     if (middle < 0)

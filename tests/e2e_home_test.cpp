@@ -2,7 +2,6 @@
 // speed list's "PRO" entry, and a launcher started where there is no KAVORIN folder.
 
 #include "checks.h"
-#include "expected.h"
 #include "launcher_rig.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +59,7 @@ TEST_P(TaskButton, StartsTheProgramOfTheChosenSpeedOnce)
     setSpeed(rig, c.speed);
     rig.click(c.button);
 
-    const std::vector<Record> runs = rig.settledRecords(1);
+    const std::vector<Record> runs = rig.settledRecords(1, kSentinel[0]);
     ASSERT_EQ(runs.size(), 1u) << rig.describe();
     EXPECT_TRUE(ran(runs[0], c.program, rig));
     EXPECT_EQ(rig.printed(), "");
@@ -86,7 +85,7 @@ TEST(RealWindow, SecondClickStartsASecondInstance)
     rig.start();
     rig.click("sButton1");
     rig.click("sButton1");
-    const std::vector<Record> runs = rig.settledRecords(2);
+    const std::vector<Record> runs = rig.settledRecords(2, kSentinel[0]);
     ASSERT_EQ(runs.size(), 2u) << rig.describe();
     EXPECT_TRUE(ran(runs[0], "Zumtrix_like_KAVORIN.exe", rig));
     EXPECT_TRUE(ran(runs[1], "Zumtrix_like_KAVORIN.exe", rig));
@@ -121,7 +120,7 @@ TEST_P(ProInSpeedList, ShowsProPageAndFallsBackToMaximum)
     rig.clickTab(0);
     rig.click("sButton2");
 
-    const std::vector<Record> records = rig.settledRecords(2);
+    const std::vector<Record> records = rig.settledRecords(2, kSentinel[0]);
     ASSERT_EQ(records.size(), 2u) << rig.describe();
     EXPECT_TRUE(opened(records[0], expected::kAuthorProfile));
     EXPECT_TRUE(ran(records[1], "Zumtrix_group_KAVORIN.exe", rig));
@@ -148,12 +147,8 @@ TEST(RealWindow, WithoutKavorinFolderTaskButtonsStartNothingAndShowNothing)
         for (const char *button : {"sButton1", "sButton2", "sButton3"})
             rig.click(button);
     }
-    // Clicks are handled in order: once this link has opened, the six clicks before it are done.
-    rig.click("sButton4");
 
-    const std::vector<Record> records = rig.settledRecords(1);
-    ASSERT_EQ(records.size(), 1u) << rig.describe();
-    EXPECT_TRUE(opened(records[0], expected::kMakerHome));
+    EXPECT_TRUE(rig.settledRecords(0, kSentinel[0]).empty()) << rig.describe();
     EXPECT_EQ(rig.windowsOnScreen(), windows);
     EXPECT_TRUE(rig.running());
     EXPECT_EQ(rig.printed(), "");

@@ -2,12 +2,13 @@
 // through xdg-open, once, and starts nothing else.
 
 #include "checks.h"
-#include "expected.h"
 #include "launcher_rig.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace e2e
 {
@@ -17,10 +18,10 @@ namespace
 using e2e::PrintTo; // rows of the tables below print as their names
 
 struct LinkCase {
-    const char *name;
-    const char *control;
+    std::string name;
+    std::string control;
     int page; // reached by clicking its tab
-    const std::string &address;
+    std::string_view address;
     // Where to click, from the control's top-left corner; its centre if not given.
     std::optional<Point> at = std::nullopt;
 };
@@ -41,36 +42,33 @@ TEST_P(LinkControl, OpensItsAddressOnce)
     else
         rig.click(c.control);
 
-    const std::vector<Record> records = rig.settledRecords(1);
+    const std::vector<Record> records = rig.settledRecords(1, kSentinel[c.page]);
     ASSERT_EQ(records.size(), 1u) << rig.describe();
     EXPECT_TRUE(opened(records[0], c.address));
     EXPECT_EQ(environmentChanges(environmentOf(records[0]), rig.env), "") << "the opener's environment";
     EXPECT_EQ(rig.printed(), "");
 }
 
-const LinkCase kLinkCases[] = {
-    {"home_KAVORIN_button", "sButton4", 0, expected::kMakerHome},
-    {"home_maker_wordmark", "sImage13", 0, expected::kMakerHome},
-    {"home_instructions", "sButton5", 0, expected::kProgramPage},
-    {"home_update", "sButton7", 0, expected::kProgramPage},
-    {"home_Quenno", "sButton9", 0, expected::kQuennoPage},
-    {"home_Barvik", "sButton10", 0, expected::kBarvikPage},
-    {"home_Tollimar", "sButton11", 0, expected::kTollimarPage},
-    {"home_Spendra", "sButton12", 0, expected::kSpendraPage},
-    {"home_sign_in", "sButton14", 0, expected::kReferral},
-    {"home_service_logo", "sImage12", 0, expected::kReferral},
-    // Pictures take clicks on their whole rectangle, transparent pixels too.
-    {"home_service_logo_beside_picture", "sImage12", 0, expected::kReferral, Point{266, 60}},
-    {"home_maker_wordmark_below_picture", "sImage13", 0, expected::kMakerHome, Point{50, 31}},
-    {"agreement_banner_beside_picture", "sImage1", 2, expected::kMakerHome, Point{20, 50}},
-    {"pro_go_to_contacts", "sButton13", 1, expected::kContactPage},
-    {"pro_author_note", "sLabel15", 1, expected::kAuthorProfile},
-    {"agreement_banner", "sImage1", 2, expected::kMakerHome},
-    {"faq_banner", "sImage2", 3, expected::kMakerHome},
-    {"faq_read", "sButton15", 3, expected::kFaqPage},
-};
+// Every link control at its centre, and the pictures also where they are transparent:
+// they take clicks on their whole rectangle.
+std::vector<LinkCase> linkCases()
+{
+    std::vector<LinkCase> cases;
+    for (const expected::Click &click : expected::kClicks)
+        if (click.does == expected::Does::OpenLink)
+            cases.push_back(
+                {std::string(click.handler), std::string(click.control), click.page, click.address});
+    const auto beside = [](const char *control, Point at) {
+        const expected::Click &click = *expected::clickOn(control);
+        return LinkCase{std::string(control) + "_off_the_picture", control, click.page, click.address, at};
+    };
+    cases.push_back(beside("sImage12", {266, 60}));
+    cases.push_back(beside("sImage13", {50, 31}));
+    cases.push_back(beside("sImage1", {20, 50}));
+    return cases;
+}
 
-INSTANTIATE_TEST_SUITE_P(RealWindow, LinkControl, ::testing::ValuesIn(kLinkCases), RowName());
+INSTANTIATE_TEST_SUITE_P(RealWindow, LinkControl, ::testing::ValuesIn(linkCases()), RowName());
 
 } // namespace
 } // namespace e2e

@@ -2,7 +2,6 @@
 // lead to the PRO page. Keeps a screenshot of each page for people to look at.
 
 #include "checks.h"
-#include "expected.h"
 #include "launcher_rig.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,7 @@ using e2e::PrintTo; // rows of the tables below print as their names
 struct PageProbe {
     int tab;
     const char *control; // a link that only this page has at that place
-    const std::string &address;
+    std::string_view address;
 };
 
 // Visits the pages by their tabs, shoots each, and proves each one live with a click.
@@ -59,7 +58,7 @@ TEST(RealWindow, TabsSwitchPagesByClicks)
         ASSERT_EQ(records.size(), expectedRecords) << "tab " << probe.tab << "\n" << rig.describe();
         EXPECT_TRUE(opened(records.back(), probe.address)) << "tab " << probe.tab;
     }
-    EXPECT_EQ(rig.settledRecords(expectedRecords).size(), expectedRecords) << rig.describe();
+    EXPECT_EQ(rig.settledRecords(expectedRecords, kSentinel[0]).size(), expectedRecords) << rig.describe();
 }
 
 struct ToProCase {
@@ -79,7 +78,7 @@ TEST_P(LeadsToProPage, ClickShowsProPageAndStartsNothing)
     // At the note's place the home page has only a picture that does nothing.
     rig.click("sLabel15");
 
-    const std::vector<Record> records = rig.settledRecords(1);
+    const std::vector<Record> records = rig.settledRecords(1, kSentinel[1]);
     ASSERT_EQ(records.size(), 1u) << rig.describe();
     EXPECT_TRUE(opened(records[0], expected::kAuthorProfile));
 }

@@ -2,17 +2,19 @@
 // anywhere on the current page, list changes by mouse and keyboard, tab switches and
 // typing into the memos. A small model of what the window should show is kept beside
 // it and compared after every single event, together with the shell requests made.
-// Set LAUNCHER_SOAK_SEED to replay a failure, LAUNCHER_SOAK_EVENTS for a longer run.
+// The seed is fixed, so that a failure repeats; LAUNCHER_SOAK_SEED=<seed> replays another
+// run, LAUNCHER_SOAK_SEED=random makes a new one, LAUNCHER_SOAK_EVENTS a longer one.
 
 #include "Unit2.h"
 #include "art/art_resources.h"
 #include "art/typeface.h"
-#include "launcher/builtin_values.h"
 #include "skin/TsComboBox.h"
 #include "skin/TsImage.h"
 #include "skin/TsMemo.h"
 #include "skin/TsPageControl.h"
 #include "skin/TsTabSheet.h"
+#include "testing/expected.h"
+#include "testing/recording.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -32,62 +34,14 @@ namespace
 {
 
 using launcher::ShellRequest;
-
-class RecordingShell final : public launcher::Shell
-{
-public:
-    std::vector<ShellRequest> requests;
-    void open(const ShellRequest &request) override { requests.push_back(request); }
-};
-
-std::string web(std::string_view host, std::string_view path)
-{
-    return "http://" + std::string(host) + std::string(path);
-}
+using support::RecordingShell;
+namespace expected = support::expected;
 
 // What a click on a control should do, by the control's name.
-struct Effect {
-    enum Kind { Task, Link, ToProPage } kind;
-    int task = -1;
-    std::string address;
-};
-
-const std::map<QString, Effect> &effects()
+const expected::Click *effectOf(const QString &control)
 {
-    using namespace launcher::builtin;
-    const std::string home = web(kMakerHost, "/"), program = web(kMakerHost, "/bot_zumtrix/"),
-                      referral = web(kServiceHost, "/?ref=" + std::string(kReferralCode));
-    static const std::map<QString, Effect> table = {
-        {QStringLiteral("sButton1"), {Effect::Task, 0, {}}},
-        {QStringLiteral("sButton2"), {Effect::Task, 1, {}}},
-        {QStringLiteral("sButton3"), {Effect::Task, 2, {}}},
-        {QStringLiteral("sButton6"), {Effect::ToProPage, -1, {}}},
-        {QStringLiteral("sButton8"), {Effect::ToProPage, -1, {}}},
-        {QStringLiteral("sButton4"), {Effect::Link, -1, home}},
-        {QStringLiteral("sImage13"), {Effect::Link, -1, home}},
-        {QStringLiteral("sImage1"), {Effect::Link, -1, home}},
-        {QStringLiteral("sImage2"), {Effect::Link, -1, home}},
-        {QStringLiteral("sButton5"), {Effect::Link, -1, program}},
-        {QStringLiteral("sButton7"), {Effect::Link, -1, program}},
-        {QStringLiteral("sButton9"), {Effect::Link, -1, web(kMakerHost, "/new_bot_quenno/")}},
-        {QStringLiteral("sButton10"), {Effect::Link, -1, web(kMakerHost, "/bot_barvik/")}},
-        {QStringLiteral("sButton11"), {Effect::Link, -1, web(kMakerHost, "/tollimar/")}},
-        {QStringLiteral("sButton12"), {Effect::Link, -1, web(kMakerHost, "/spendra/")}},
-        {QStringLiteral("sButton13"), {Effect::Link, -1, web(kMakerHost, "/page_vk/")}},
-        {QStringLiteral("sButton15"), {Effect::Link, -1, web(kMakerHost, "/faq")}},
-        {QStringLiteral("sButton14"), {Effect::Link, -1, referral}},
-        {QStringLiteral("sImage12"), {Effect::Link, -1, referral}},
-        {QStringLiteral("sLabel15"), {Effect::Link, -1, web(kSocialHost, kAuthorProfilePath)}},
-    };
-    return table;
+    return expected::clickOn(control.toStdString());
 }
-
-// By task, then by speed entry.
-const char *const kPrograms[3][2] = {
-    {"KAVORIN\\Zumtrix_like_KAVORIN_slow.exe", "KAVORIN\\Zumtrix_like_KAVORIN.exe"},
-    {"KAVORIN\\Zumtrix_group_KAVORIN_slow.exe", "KAVORIN\\Zumtrix_group_KAVORIN.exe"},
-    {"KAVORIN\\Zumtrix_hubrid_KAVORIN_slow.exe", "KAVORIN\\Zumtrix_hubrid_KAVORIN.exe"},
-};
 
 // What the window should show.
 struct Model {
@@ -187,20 +141,21 @@ private:
         // The first control up the chain that has a handler gets the click; the ones
         // below it that have none let it through.
         for (QWidget *w = hit; w && w != &form_; w = w->parentWidget()) {
-            const auto found = effects().find(w->objectName());
-            if (found == effects().end())
-                continue;
-            apply(found->second);
-            return;
+            if (const expected::Click *effect = effectOf(w->objectName())) {
+                apply(*effect);
+                return;
+            }
         }
     }
 
-    void apply(const Effect &effect)
+    void apply(const expected::Click &effect)
     {
-        switch (effect.kind) {
-        case Effect::Task: expected_ = kPrograms[effect.task][model_.speed]; break;
-        case Effect::Link: expected_ = effect.address; break;
-        case Effect::ToProPage: model_.page = 1; break;
+        switch (effect.does) {
+        case expected::Does::StartTask:
+            expected_ = std::string(expected::kPrograms[effect.task][model_.speed]);
+            break;
+        case expected::Does::OpenLink: expected_ = std::string(effect.address); break;
+        case expected::Does::ShowProPage: model_.page = 1; break;
         }
     }
 
@@ -441,9 +396,12 @@ void collectMessage(QtMsgType, const QMessageLogContext &, const QString &messag
 
 std::uint64_t seedToUse()
 {
-    if (const char *given = std::getenv("LAUNCHER_SOAK_SEED"))
-        return std::strtoull(given, nullptr, 10);
-    return std::random_device{}() * 4294967296ULL + std::random_device{}();
+    const char *given = std::getenv("LAUNCHER_SOAK_SEED");
+    if (!given || !*given)
+        return 20240611;
+    if (std::string_view(given) == "random")
+        return std::uint64_t(std::random_device{}()) << 32 | std::random_device{}();
+    return std::strtoull(given, nullptr, 10);
 }
 
 TEST(Soak, RandomUseKeepsWindowConsistent)

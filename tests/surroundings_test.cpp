@@ -3,12 +3,13 @@
 // loses no click and leaves nothing behind.
 
 #include "checks.h"
-#include "expected.h"
 #include "launcher_rig.h"
+#include "testing/long_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,15 +29,39 @@ struct SurroundingsCase {
     const char *name;
     void (*spoil)(LauncherRig &);
     Task task;
-    bool opener; // xdg-open is there for the links
+    bool opener;                 // xdg-open is there for the links
+    const char *likes = nullptr; // the name "Лайки" finds its program by, if the row changed it
 };
 
 const std::string kLikes = "Zumtrix_like_KAVORIN.exe";
 
 void setAllModes(LauncherRig &rig, const std::string &mode)
 {
-    for (const std::string &name : kSiblingNames)
-        rig.setMode(rig.kavorin / name, mode);
+    for (const std::string &name : expected::siblingFileNames())
+        setStandInMode(rig.kavorin / name, mode);
+}
+
+// A folder copied from Windows in another case: Windows finds the programs all the same.
+void lowerCaseKavorin(LauncherRig &rig)
+{
+    const fs::path lower = rig.work / "kavorin";
+    fs::rename(rig.kavorin, lower);
+    for (const std::string &name : expected::siblingFileNames()) {
+        std::string small = name;
+        std::transform(small.begin(), small.end(), small.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        fs::rename(lower / name, lower / small);
+    }
+    rig.kavorin = lower;
+}
+
+// A current folder whose path is longer than the system takes in one piece (PATH_MAX).
+void deepCurrentFolder(LauncherRig &rig)
+{
+    const fs::path deep = makeDeepFolder(rig.work, 4200);
+    moveFile(rig.kavorin, deep / "KAVORIN");
+    rig.work = deep;
+    rig.kavorin = deep / "KAVORIN";
 }
 
 const char kLiberationFolder[] = "/usr/share/fonts/truetype/liberation";
@@ -64,7 +89,7 @@ const SurroundingsCase kCases[] = {
     // A file that cannot run is the desktop's business: it goes to the opener, by full path.
     {"program_not_executable",
      [](LauncherRig &rig) {
-         for (const std::string &name : kSiblingNames)
+         for (const std::string &name : expected::siblingFileNames())
              fs::permissions(rig.kavorin / name, fs::perms(0644));
      },
      Task::GoesToOpener, true},
@@ -79,6 +104,16 @@ const SurroundingsCase kCases[] = {
      },
      Task::Runs, true},
     {"no_Times_New_Roman_nor_Liberation_Serif", onlyDejaVuFonts, Task::Runs, true},
+    // Started programs write to /dev/null, never to the launcher's output, which they could
+    // fill or hold open after it ends.
+    {"programs_and_opener_print_much",
+     [](LauncherRig &rig) {
+         setAllModes(rig, "print");
+         setStandInMode(rig.bin / "xdg-open", "print");
+     },
+     Task::Runs, true},
+    {"current_folder_deeper_than_PATH_MAX", deepCurrentFolder, Task::Runs, true},
+    {"KAVORIN_folder_in_lower_case", lowerCaseKavorin, Task::Runs, true, "zumtrix_like_kavorin.exe"},
 };
 
 // Every file under a folder with its kind, size and permissions.
@@ -148,23 +183,33 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     EXPECT_GT(after.differenceFrom(home), 0.1) << "\"Получить\" did not change the page";
     rig.click("sLabel15");
 
+    const std::string likes = c.likes ? c.likes : kLikes;
     std::vector<std::string> expected;
     for (int click = 0; click < 2; ++click) {
         if (c.task == Task::Runs)
-            expected.push_back("run " + kLikes);
+            expected.push_back("run " + likes);
         else if (c.task == Task::GoesToOpener && c.opener)
-            expected.push_back("open " + fs::weakly_canonical(rig.kavorin / kLikes).string());
+            expected.push_back("open " + fs::weakly_canonical(rig.kavorin / likes).string());
     }
     if (c.opener) {
-        expected.push_back("open " + expected::kMakerHome);
-        expected.push_back("open " + expected::kAuthorProfile);
+        expected.push_back("open " + std::string(expected::kMakerHome));
+        expected.push_back("open " + std::string(expected::kAuthorProfile));
     }
     std::sort(expected.begin(), expected.end());
-    const std::vector<Record> records = rig.settledRecords(expected.size());
+    // The last click, its record awaited: a link of the PRO page, or where there is no opener
+    // for links, "Лайки" again.
+    std::vector<Record> records;
+    if (c.opener) {
+        records = rig.settledRecords(expected.size(), kSentinel[1]);
+    } else {
+        ASSERT_EQ(c.task, Task::Runs) << "a row with nothing to wait for";
+        rig.clickTab(0);
+        records = rig.settledRecords(expected.size(), "sButton1");
+    }
     EXPECT_EQ(summarise(records), expected) << rig.describe();
     for (const Record &record : records) {
         if (record.at("name") != "xdg-open") {
-            EXPECT_TRUE(ran(record, kLikes, rig));
+            EXPECT_TRUE(ran(record, likes, rig));
         }
         if (rig.user) {
             EXPECT_EQ(record.at("cwd_writable"), "0") << "the folder was meant to be read-only";
@@ -190,9 +235,8 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
                 return child.pid;
         return pid_t(0);
     }();
-    for (int wait = 0; wait < 50 && !liveStrays(server).empty(); ++wait)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_TRUE(liveStrays(server).empty()) << "a started program is still running";
+    EXPECT_TRUE(waitUntil(5s * kSlowdown, [&] { return liveStrays(server).empty(); }))
+        << "a started program is still running";
     EXPECT_EQ(snapshot(rig.work), workBefore) << "the current directory changed (a core file?)";
     EXPECT_TRUE(fs::is_empty(rig.home));
     EXPECT_TRUE(fs::is_empty(rig.runtime));

@@ -1,5 +1,6 @@
 #include "launcher/handlers.h"
-#include "recording.h"
+#include "testing/expected.h"
+#include "testing/recording.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,11 @@
 #include <string_view>
 
 using namespace launcher;
-using namespace launcher::testing;
+using namespace support;
+using expected::Does;
 
 namespace
 {
-
-constexpr std::string_view kMaker = "http://kavorin.ru";
-
-std::string maker(std::string_view path)
-{
-    return std::string(kMaker) + std::string(path);
-}
 
 Handler handlerNamed(std::string_view name)
 {
@@ -60,49 +55,43 @@ std::vector<HandlerCase> handlerCases()
         {"browserYandex", "sComboBox1Change", 1, 1, {"hide sImage3", "show sImage14", "hide sImage15"}, {}},
         {"browserOpera", "sComboBox1Change", 2, 1, {"hide sImage3", "hide sImage14", "show sImage15"}, {}},
         {"browserNoSelection", "sComboBox1Change", std::nullopt, 1, {}, {}},
-        // The PRO page.
-        {"getPro", "sButton6Click", 0, 1, {"activate sTabSheet2"}, {}},
-        {"solveCaptcha", "sButton8Click", 0, 0, {"activate sTabSheet2"}, {}},
-        // Links: the same address whatever the lists show.
-        {"makerButton", "sButton4Click", 0, 1, {}, {maker("/")}},
-        {"makerWordmark", "sImage13Click", 1, 0, {}, {maker("/")}},
-        {"makerBannerTerms", "sImage1Click", 2, 1, {}, {maker("/")}},
-        {"makerBannerFaq", "sImage2Click", std::nullopt, std::nullopt, {}, {maker("/")}},
-        {"instructions", "sButton5Click", 0, 1, {}, {maker("/bot_zumtrix/")}},
-        {"update", "sButton7Click", 0, 0, {}, {maker("/bot_zumtrix/")}},
-        {"quenno", "sButton9Click", 0, 1, {}, {maker("/new_bot_quenno/")}},
-        {"barvik", "sButton10Click", 0, 1, {}, {maker("/bot_barvik/")}},
-        {"tollimar", "sButton11Click", 0, 1, {}, {maker("/tollimar/")}},
-        {"spendra", "sButton12Click", 0, 1, {}, {maker("/spendra/")}},
-        {"contact", "sButton13Click", 0, 1, {}, {maker("/page_vk/")}},
-        {"faq", "sButton15Click", 0, 1, {}, {maker("/faq")}},
-        {"signIn", "sButton14Click", 0, 1, {}, {"http://zumtrix.ru/?ref=KAVORIN"}},
-        {"serviceLogo", "sImage12Click", 2, 0, {}, {"http://zumtrix.ru/?ref=KAVORIN"}},
-        {"authorProfile", "sLabel15Click", 0, 1, {}, {"http://vk.com/kavorin_author"}},
-        // Task buttons: the speed picks the program, the browser never matters.
         {"likesNoSelection", "sButton1Click", 0, std::nullopt, {}, {}},
     };
 
-    struct Task {
-        std::string_view handler, prefix, program;
-    };
-    for (const Task task : {Task{"sButton1Click", "likes", "like"}, Task{"sButton2Click", "groups", "group"},
-                            Task{"sButton3Click", "hybrid", "hubrid"}}) {
-        for (int browser = 0; browser < 3; ++browser) {
-            const std::string suffix = "Browser" + std::to_string(browser);
-            const std::string file = "KAVORIN\\Zumtrix_" + std::string(task.program) + "_KAVORIN";
-            cases.push_back({std::string(task.prefix) + "Minimum" + suffix,
-                             task.handler,
-                             browser,
-                             0,
+    // Every click handler: the page and the links whatever the lists show, the programs by
+    // the speed and never by the browser.
+    for (const expected::Click &click : expected::kClicks) {
+        const std::string name(click.handler);
+        switch (click.does) {
+        case Does::ShowProPage:
+            cases.push_back({name, click.handler, 0, 1, {"activate sTabSheet2"}, {}});
+            cases.push_back({name + "ListsEmpty",
+                             click.handler,
+                             std::nullopt,
+                             std::nullopt,
+                             {"activate sTabSheet2"},
+                             {}});
+            break;
+        case Does::OpenLink:
+            cases.push_back({name, click.handler, 0, 1, {}, {std::string(click.address)}});
+            cases.push_back({name + "ListsEmpty",
+                             click.handler,
+                             std::nullopt,
+                             std::nullopt,
                              {},
-                             {file + "_slow.exe"}});
-            cases.push_back({std::string(task.prefix) + "Maximum" + suffix,
-                             task.handler,
-                             browser,
-                             1,
-                             {},
-                             {file + ".exe"}});
+                             {std::string(click.address)}});
+            break;
+        case Does::StartTask:
+            for (int speed = 0; speed < 2; ++speed)
+                for (int browser = 0; browser < 3; ++browser)
+                    cases.push_back(
+                        {name + "Speed" + std::to_string(speed) + "Browser" + std::to_string(browser),
+                         click.handler,
+                         browser,
+                         speed,
+                         {},
+                         {std::string(expected::kPrograms[click.task][speed])}});
+            break;
         }
     }
     return cases;
@@ -160,7 +149,7 @@ TEST(Handlers, ProFromMinimumThenGroupsStartsThePlainProgram)
     EXPECT_EQ(window.speed, 1);
     EXPECT_EQ(window.changes.back(), "show sImage5");
     ASSERT_EQ(shell.requests.size(), 1u);
-    EXPECT_EQ(shell.requests[0], openRequest("KAVORIN\\Zumtrix_group_KAVORIN.exe"));
+    EXPECT_EQ(shell.requests[0], openRequest(std::string(expected::kPrograms[1][1])));
 }
 
 TEST(Handlers, TwoClicksMakeTwoRequests)
@@ -182,7 +171,7 @@ TEST(Handlers, BrowserChangeNeverChangesWhatATaskStarts)
         sComboBox1Change(window, shell);
         sButton3Click(window, shell);
         ASSERT_EQ(shell.requests.size(), 1u);
-        EXPECT_EQ(shell.requests[0], openRequest("KAVORIN\\Zumtrix_hubrid_KAVORIN.exe")) << browser;
+        EXPECT_EQ(shell.requests[0], openRequest(std::string(expected::kPrograms[2][1]))) << browser;
     }
 }
 

@@ -1,11 +1,11 @@
-// The stand-in shell-open with real processes: copies of probe_child play the sibling
+// The stand-in shell-open with real processes: copies of the stand-in play the sibling
 // programs and xdg-open, and write down how they were started.
 
 #include "launcher/handlers.h"
-#include "launcher/links.h"
-#include "launcher/programs.h"
-#include "recording.h"
 #include "standin_fixture.h"
+#include "testing/expected.h"
+#include "testing/long_paths.h"
+#include "testing/recording.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,18 +13,42 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace launcher;
-using namespace launcher::testing;
+using namespace support;
 
 namespace
 {
 
-std::string fileNameOf(std::string_view windowsPath)
+Handler handlerNamed(std::string_view name)
 {
-    return std::string(windowsPath.substr(windowsPath.rfind('\\') + 1));
+    for (const HandlerEntry &entry : allHandlers())
+        if (entry.name == name)
+            return entry.handler;
+    return nullptr;
+}
+
+std::string idOf(const char *path)
+{
+    struct stat info {
+    };
+    return stat(path, &info) == 0 ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) : "?";
+}
+
+// How every started program finds itself: in a session other than ours, with /dev/null for
+// the standard descriptors and nothing else, every signal at its default and none blocked.
+void expectCleanStart(const Record &record)
+{
+    EXPECT_EQ(field(record, "fds"), "0,1,2");
+    EXPECT_EQ(field(record, "stdin"), "/dev/null");
+    EXPECT_EQ(field(record, "stdout"), "/dev/null");
+    EXPECT_EQ(field(record, "stderr"), "/dev/null");
+    EXPECT_EQ(field(record, "blocked"), "");
+    EXPECT_EQ(field(record, "not_default"), "");
+    EXPECT_NE(field(record, "session"), std::to_string(getsid(0)));
 }
 
 class StandInShell : public StandInFixture
@@ -33,53 +57,45 @@ class StandInShell : public StandInFixture
 
 TEST_F(StandInShell, EachTaskButtonStartsItsOwnProgramBareAndClean)
 {
-    struct Click {
-        Handler handler;
-        Task task;
-    };
-    const Click clicks[] = {
-        {sButton1Click, Task::Likes}, {sButton2Click, Task::Groups}, {sButton3Click, Task::Hybrid}};
-    for (const Click &click : clicks)
-        for (int speed : {0, 1})
-            installProbe(fs::path("KAVORIN") / fileNameOf(*siblingProgram(click.task, speed)));
+    for (const std::string &name : expected::siblingFileNames())
+        installProbe(fs::path("KAVORIN") / name);
 
     std::size_t started = 0;
-    for (const Click &click : clicks) {
+    for (const expected::Click &click : expected::kClicks) {
+        if (click.does != expected::Does::StartTask)
+            continue;
         for (int speed : {0, 1}) {
-            const std::string program = fileNameOf(*siblingProgram(click.task, speed));
+            const std::string program = expected::fileName(expected::kPrograms[click.task][speed]);
             SCOPED_TRACE(program);
             RecordingSurface window;
             window.speed = speed;
-            capturingOutput([&] { click.handler(window, systemShell()); });
-            const std::vector<ProbeRecord> all = waitForRecords(++started);
+            capturingOutput([&] { handlerNamed(click.handler)(window, systemShell()); });
+            const std::vector<Record> all = waitForRecords(++started);
             ASSERT_EQ(all.size(), started);
-            const auto mine = std::find_if(all.begin(), all.end(),
-                                           [&](const ProbeRecord &r) { return r.at("program") == program; });
-            ASSERT_NE(mine, all.end());
-            const ProbeRecord &record = *mine;
-            EXPECT_EQ(record.at("argv0"), (root_ / "KAVORIN" / program).string());
-            EXPECT_EQ(record.at("argc"), "1");
-            EXPECT_EQ(record.at("cwd"), root_.string());
-            EXPECT_EQ(record.at("fds"), "0,1,2");
-            EXPECT_EQ(record.at("stdin"), "/dev/null");
-            EXPECT_EQ(record.at("blocked"), "");
-            EXPECT_EQ(record.at("notDefault"), "");
-            EXPECT_NE(record.at("session"), std::to_string(getsid(0)));
+            const Record &record = all.back();
+            EXPECT_EQ(field(record, "name"), program);
+            EXPECT_EQ(field(record, "argv0"), (root_ / "KAVORIN" / program).string());
+            EXPECT_EQ(field(record, "argc"), "1");
+            EXPECT_EQ(field(record, "cwd"), root_.string());
+            expectCleanStart(record);
         }
     }
+    EXPECT_EQ(started, 6u);
     EXPECT_EQ(printed(), "");
 }
 
 TEST_F(StandInShell, NeverWaitsForTheProgram)
 {
+    const fs::path program = root_ / "KAVORIN" / "Zumtrix_like_KAVORIN.exe";
     installProbe("KAVORIN/Zumtrix_like_KAVORIN.exe");
-    std::ofstream(root_ / "hold").put('x');
+    holdStandIn(program);
     shellOpen("KAVORIN\\Zumtrix_like_KAVORIN.exe");
-    // Had the call waited for the program, the program would have given up on "hold" by now.
-    fs::remove(root_ / "hold");
-    const std::vector<ProbeRecord> all = waitForRecords(1);
+    // Had the call waited for the program, the program would have given up on its hold by
+    // now; as it is, the program has not got that far, or waits for this.
+    releaseStandIn(program);
+    const std::vector<Record> all = waitForRecords(1);
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].at("held"), "released");
+    EXPECT_THAT(field(all[0], "held"), ::testing::AnyOf("released", "no"));
 }
 
 TEST_F(StandInShell, ManyStartsLeaveNoChildBehind)
@@ -89,28 +105,50 @@ TEST_F(StandInShell, ManyStartsLeaveNoChildBehind)
     for (std::size_t i = 0; i < kStarts; ++i)
         shellOpen("KAVORIN\\Zumtrix_like_KAVORIN.exe");
     EXPECT_EQ(waitForRecords(kStarts).size(), kStarts);
-    EXPECT_EQ(childrenAfterSettling(), std::vector<std::string>{});
+    // Every program started is ours now, adopted; anything else would be the shell-open's own.
+    EXPECT_EQ(childrenBesidesPrograms(), std::vector<std::string>{});
     EXPECT_EQ(printed(), "");
+}
+
+// A program started from a launcher that itself runs without standard descriptors (closed
+// by whoever started it) must not find its first file of its own at number 1 or 2.
+TEST_F(StandInShell, LauncherWithoutStandardDescriptorsStillGivesThemAll)
+{
+    installProbe("KAVORIN/Zumtrix_like_KAVORIN.exe");
+    capturingOutput([&] {
+        const int saved[] = {dup(STDIN_FILENO), dup(STDOUT_FILENO), dup(STDERR_FILENO)};
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            close(fd);
+        systemShell().open(openRequest("KAVORIN\\Zumtrix_like_KAVORIN.exe"));
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            dup2(saved[fd], fd);
+            close(saved[fd]);
+        }
+    });
+    const std::vector<Record> all = waitForRecords(1);
+    ASSERT_EQ(all.size(), 1u);
+    expectCleanStart(all[0]);
 }
 
 TEST_F(StandInShell, WebAddressReachesTheOpenerExactlyAsFormed)
 {
     installOpener();
     std::vector<std::string> addresses;
-    for (Link link : {Link::MakerHome, Link::FaqPage, Link::Referral, Link::AuthorProfile})
-        addresses.push_back(linkAddress(link));
+    for (std::string_view address :
+         {expected::kMakerHome, expected::kFaqPage, expected::kReferral, expected::kAuthorProfile})
+        addresses.emplace_back(address);
     addresses.push_back("http://kavorin.ru/?q=$(touch PWNED)&x=`touch PWNED`;touch PWNED 'a b'");
 
     for (const std::string &address : addresses)
         shellOpen(address);
-    const std::vector<ProbeRecord> all = waitForRecords(addresses.size());
+    const std::vector<Record> all = waitForRecords(addresses.size());
     ASSERT_EQ(all.size(), addresses.size());
     std::vector<std::string> received;
-    for (const ProbeRecord &record : all) {
-        EXPECT_EQ(record.at("argv0"), (root_ / "bin" / "xdg-open").string());
-        EXPECT_EQ(record.at("argc"), "2");
-        EXPECT_EQ(record.at("fds"), "0,1,2");
-        received.push_back(record.at("arg1"));
+    for (const Record &record : all) {
+        EXPECT_EQ(field(record, "argv0"), (root_ / "bin" / "xdg-open").string());
+        EXPECT_EQ(field(record, "argc"), "2");
+        expectCleanStart(record);
+        received.push_back(field(record, "arg1"));
     }
     EXPECT_THAT(received, ::testing::UnorderedElementsAreArray(addresses));
     EXPECT_FALSE(fs::exists(root_ / "PWNED"));
@@ -122,11 +160,11 @@ TEST_F(StandInShell, OtherFileGoesToTheOpenerByAbsolutePath)
     installOpener();
     std::ofstream(root_ / "KAVORIN" / "readme.txt") << "not a program\n";
     shellOpen("KAVORIN\\readme.txt");
-    const std::vector<ProbeRecord> all = waitForRecords(1);
+    const std::vector<Record> all = waitForRecords(1);
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].at("program"), "xdg-open");
-    EXPECT_EQ(all[0].at("argc"), "2");
-    EXPECT_EQ(all[0].at("arg1"), (root_ / "KAVORIN" / "readme.txt").string());
+    EXPECT_EQ(field(all[0], "name"), "xdg-open");
+    EXPECT_EQ(field(all[0], "argc"), "2");
+    EXPECT_EQ(field(all[0], "arg1"), (root_ / "KAVORIN" / "readme.txt").string());
 }
 
 TEST_F(StandInShell, ShellMetacharactersInAFileNameAreJustAName)
@@ -137,11 +175,11 @@ TEST_F(StandInShell, ShellMetacharactersInAFileNameAreJustAName)
         installProbe(fs::path("KAVORIN") / name);
         shellOpen("KAVORIN\\" + name);
     }
-    const std::vector<ProbeRecord> all = waitForRecords(names.size());
+    const std::vector<Record> all = waitForRecords(names.size());
     ASSERT_EQ(all.size(), names.size());
     std::vector<std::string> started;
-    for (const ProbeRecord &record : all)
-        started.push_back(record.at("program"));
+    for (const Record &record : all)
+        started.push_back(field(record, "name"));
     EXPECT_THAT(started, ::testing::UnorderedElementsAreArray(names));
     for (const auto &entry : fs::recursive_directory_iterator(root_)) {
         const std::string name = entry.path().filename().string();
@@ -150,8 +188,84 @@ TEST_F(StandInShell, ShellMetacharactersInAFileNameAreJustAName)
     EXPECT_EQ(printed(), "");
 }
 
-// Each row sets up a way for shell-open to find nothing. Afterwards a control program is
-// started, so that once its record is there anything the row had started would be too.
+// A current folder whose path is longer than the system can name in one piece: the
+// program is found and started all the same, and told its path relative to the folder.
+TEST_F(StandInShell, CurrentFolderDeeperThanAPathCanBeLong)
+{
+    const fs::path deep = makeDeepFolder(root_, 5000);
+    for (const std::string &step : chdirSteps(deep))
+        ASSERT_EQ(chdir(step.c_str()), 0) << step;
+    installProbe("bin/xdg-open"); // root_ is short: absolute paths there still work
+    installStandIn("KAVORIN/Zumtrix_like_KAVORIN.exe");
+    std::ofstream("KAVORIN/readme.txt") << "not a program\n";
+
+    shellOpen("KAVORIN\\Zumtrix_like_KAVORIN.exe");
+    shellOpen("KAVORIN\\readme.txt");
+    const std::vector<Record> all = waitForRecords(2);
+    ASSERT_EQ(all.size(), 2u) << describe(all);
+    EXPECT_EQ(field(all[0], "exe_id"), idOf("KAVORIN/Zumtrix_like_KAVORIN.exe"));
+    EXPECT_EQ(field(all[0], "argv0"), "./KAVORIN/Zumtrix_like_KAVORIN.exe");
+    EXPECT_EQ(field(all[0], "cwd_id"), idOf("."));
+    EXPECT_EQ(field(all[1], "name"), "xdg-open");
+    EXPECT_EQ(field(all[1], "arg1"), "./KAVORIN/readme.txt");
+    EXPECT_EQ(field(all[1], "cwd_id"), idOf("."));
+    EXPECT_EQ(printed(), "");
+}
+
+// A KAVORIN folder copied from Windows may come in any case: each part of the path is
+// found as Windows finds it, ignoring case where the exact name is not there.
+struct CaseRow {
+    std::string name;                   // unique row name
+    std::vector<std::string> installed; // stand-ins, relative to the current folder
+    std::string target;
+    std::string started; // the one program expected, relative to the current folder
+};
+
+std::ostream &operator<<(std::ostream &out, const CaseRow &row)
+{
+    return out << row.name;
+}
+
+class StandInShellCase : public StandInFixture, public ::testing::WithParamInterface<CaseRow>
+{
+};
+
+TEST_P(StandInShellCase, FindsTheProgramAsWindowsWould)
+{
+    const CaseRow &row = GetParam();
+    fs::remove(root_ / "KAVORIN");
+    for (const std::string &path : row.installed)
+        installProbe(path);
+    shellOpen(row.target);
+    const std::vector<Record> all = waitForRecords(1);
+    ASSERT_EQ(all.size(), 1u) << describe(all);
+    EXPECT_EQ(field(all[0], "argv0"), (root_ / row.started).string());
+    EXPECT_EQ(field(all[0], "argc"), "1");
+    expectCleanStart(all[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StandInShellCase,
+    ::testing::Values(
+        CaseRow{"folderAndFileInLowerCase",
+                {"kavorin/zumtrix_like_kavorin.exe"},
+                "KAVORIN\\Zumtrix_like_KAVORIN.exe",
+                "kavorin/zumtrix_like_kavorin.exe"},
+        CaseRow{"fileInUpperCase",
+                {"KAVORIN/ZUMTRIX_LIKE_KAVORIN.EXE"},
+                "KAVORIN\\Zumtrix_like_KAVORIN.exe",
+                "KAVORIN/ZUMTRIX_LIKE_KAVORIN.EXE"},
+        CaseRow{"exactNameWins",
+                {"KAVORIN/zumtrix_like_kavorin.exe", "KAVORIN/Zumtrix_like_KAVORIN.exe",
+                 "kavorin/Zumtrix_like_KAVORIN.exe"},
+                "KAVORIN\\Zumtrix_like_KAVORIN.exe",
+                "KAVORIN/Zumtrix_like_KAVORIN.exe"},
+        CaseRow{"cyrillicName", {"KAVORIN/лайки ёж.exe"}, "KAVORIN\\ЛАЙКИ ЁЖ.exe", "KAVORIN/лайки ёж.exe"}),
+    [](const auto &row) { return row.param.name; });
+
+// Each row sets up a way for shell-open to find nothing. Whatever it started would be our
+// child the moment it returns; and once a control program started after it has written its
+// record, so would the row's.
 struct NothingCase {
     std::string name; // unique row name
     std::function<void(StandInFixture &)> arrange;
@@ -174,9 +288,9 @@ TEST_P(StandInShellDoesNothing, StartsNothingAndPrintsNothing)
     shellOpen(GetParam().target);
     EXPECT_EQ(children(), std::vector<std::string>{});
     shellOpen("control");
-    const std::vector<ProbeRecord> all = waitForRecords(1);
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].at("program"), "control");
+    const std::vector<Record> all = waitForRecords(1);
+    ASSERT_EQ(all.size(), 1u) << describe(all);
+    EXPECT_EQ(field(all[0], "name"), "control");
     EXPECT_EQ(printed(), "");
 }
 
@@ -205,7 +319,25 @@ INSTANTIATE_TEST_SUITE_P(
                         setenv("PATH", "bin", 1);
                     },
                     "http://kavorin.ru/"},
-        NothingCase{"bareNameIsNotSearchedOnPath", [](StandInFixture &f) { f.installOpener(); }, "xdg-open"}),
+        NothingCase{"bareNameIsNotSearchedOnPath", [](StandInFixture &f) { f.installOpener(); }, "xdg-open"},
+        // The exact name is there but cannot run; another case of it could, and is not chosen.
+        NothingCase{"exactNameWinsEvenWhenItCannotRun",
+                    [](StandInFixture &f) {
+                        f.installProbe("KAVORIN/Zumtrix_like_KAVORIN.exe", fs::perms::owner_read);
+                        f.installProbe("KAVORIN/zumtrix_like_kavorin.exe");
+                    },
+                    "KAVORIN\\Zumtrix_like_KAVORIN.exe"},
+        NothingCase{"twoNamesDifferOnlyInCase",
+                    [](StandInFixture &f) {
+                        f.installProbe("KAVORIN/zumtrix_like_kavorin.exe");
+                        f.installProbe("KAVORIN/ZUMTRIX_LIKE_KAVORIN.EXE");
+                    },
+                    "KAVORIN\\Zumtrix_like_KAVORIN.exe"},
+        NothingCase{"parentFolderPart", [](StandInFixture &f) { f.installProbe("Zumtrix_like_KAVORIN.exe"); },
+                    "KAVORIN\\..\\Zumtrix_like_KAVORIN.exe"},
+        NothingCase{"rootedTarget",
+                    [](StandInFixture &f) { f.installProbe("KAVORIN/Zumtrix_like_KAVORIN.exe"); },
+                    "\\KAVORIN\\Zumtrix_like_KAVORIN.exe"}),
     [](const auto &row) { return row.param.name; });
 
 } // namespace

@@ -1,23 +1,22 @@
 #pragma once
 
-// A temporary folder that is the launcher's current directory, with copies of probe_child
-// as the sibling programs (and as xdg-open on PATH), and the records the copies leave there.
+// A temporary folder that is the launcher's current directory, with copies of the stand-in
+// as the sibling programs (and as xdg-open on PATH), and the records the copies leave. The
+// test adopts every program the shell-open starts, so that each is its child from the
+// moment the call returns until the test ends.
 
-#include "launcher/shell.h"
+#include "testing/stand_in.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
-namespace launcher::testing
+namespace support
 {
-
-using ProbeRecord = std::map<std::string, std::string>; // key=value lines of probe-<pid>.txt
 
 class StandInFixture : public ::testing::Test
 {
@@ -25,7 +24,7 @@ public:
     void SetUp() override;
     void TearDown() override;
 
-    // A copy of probe_child at a path relative to the temporary folder.
+    // A copy of the stand-in at a path relative to the temporary folder.
     void installProbe(const std::filesystem::path &relative,
                       std::filesystem::perms perms = std::filesystem::perms::owner_all);
     void installOpener() { installProbe("bin/xdg-open"); }
@@ -36,14 +35,17 @@ public:
     void shellOpen(const std::string &target);
     std::string printed() const;
 
-    std::vector<ProbeRecord> records() const;
-    // Waits (at most 20 s) until `count` programs have left their record.
-    std::vector<ProbeRecord> waitForRecords(std::size_t count) const;
-    // Our children still in the process table, as "pid state".
+    std::vector<Record> records() const;
+    // Waits until `count` programs and every other one started so far have left their record.
+    std::vector<Record> waitForRecords(std::size_t count) const;
+    // Our children, as "pid state", other than the programs that wrote a record: what the
+    // shell-open itself left behind.
+    std::vector<std::string> childrenBesidesPrograms() const;
+    // All our children: right after a shell-open returns, whatever it started is among them.
     static std::vector<std::string> children();
-    static std::vector<std::string> childrenAfterSettling();
 
     std::filesystem::path root_;
+    std::filesystem::path recordsDir_;
 
 private:
     std::filesystem::path previousDir_;
@@ -54,4 +56,4 @@ private:
     };
 };
 
-} // namespace launcher::testing
+} // namespace support

@@ -1,24 +1,25 @@
 #pragma once
 
 #include "launcher_rig.h"
+#include "testing/long_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace e2e
 {
 
 // The stand-in xdg-open ran once with exactly this address as its only argument.
-inline ::testing::AssertionResult opened(const Record &record, const std::string &address)
+inline ::testing::AssertionResult opened(const Record &record, std::string_view address)
 {
-    if (record.count("name") && record.at("name") == "xdg-open" && record.count("argc") &&
-        record.at("argc") == "2" && record.count("arg1") && record.at("arg1") == address)
+    if (field(record, "name") == "xdg-open" && field(record, "argc") == "2" &&
+        field(record, "arg1") == address)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "expected xdg-open " << address << ", got " << (record.count("name") ? record.at("name") : "?")
-           << " " << (record.count("arg1") ? record.at("arg1") : "(no argument)");
+    return ::testing::AssertionFailure() << "expected xdg-open " << address << ", got "
+                                         << field(record, "name") << " " << field(record, "arg1");
 }
 
 // The environment a started program was given, as its record wrote it down.
@@ -44,24 +45,25 @@ inline std::string environmentChanges(const Environment &given, const Environmen
     return changes;
 }
 
-// The sibling program ran from the KAVORIN folder, without arguments, in the launcher's
-// folder, with the launcher's own environment: nothing of the launcher's making (its font
-// set among it) reaches the programs it starts.
+// The sibling program, named `program` on disk, ran from the KAVORIN folder without
+// arguments in the launcher's folder, with the launcher's own environment: nothing of the
+// launcher's making (its font set among it) reaches the programs it starts. Files are
+// compared by identity, so that this holds however deep the folder is.
 inline ::testing::AssertionResult ran(const Record &record, const std::string &program,
                                       const LauncherRig &rig)
 {
-    const std::string path = fs::weakly_canonical(rig.kavorin / program).string();
-    const std::string cwd = fs::weakly_canonical(rig.work).string();
     const std::string changes = environmentChanges(environmentOf(record), rig.env);
     if (!changes.empty())
         return ::testing::AssertionFailure() << program << " was given another environment:" << changes;
-    if (record.count("name") && record.at("name") == program && record.at("path") == path &&
-        record.at("argc") == "1" && record.at("cwd") == cwd)
+    const std::string exe = fileId(rig.kavorin / program), cwd = fileId(rig.work);
+    if (field(record, "name") == program && field(record, "exe_id") == exe && field(record, "argc") == "1" &&
+        field(record, "cwd_id") == cwd)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected " << path << " without arguments in " << cwd << ", got "
-                                         << (record.count("path") ? record.at("path") : "?")
-                                         << " argc=" << (record.count("argc") ? record.at("argc") : "?")
-                                         << " in " << (record.count("cwd") ? record.at("cwd") : "?");
+    return ::testing::AssertionFailure()
+           << "expected " << program << " (" << exe << ") without arguments in the launcher's folder (" << cwd
+           << "), got " << field(record, "name") << " (" << field(record, "exe_id")
+           << ") argc=" << field(record, "argc") << " in " << field(record, "cwd") << " ("
+           << field(record, "cwd_id") << ")";
 }
 
 // Names the rows of a table of cases after their `name` field.

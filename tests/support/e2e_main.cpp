@@ -1,4 +1,4 @@
-#include "process.h"
+#include "testing/process.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@ int main(int argc, char **argv)
 {
     // The launcher's programs are orphaned on purpose; adopting them lets every test
     // find and kill all it caused, hung openers included.
-    e2e::becomeSubreaper();
+    support::becomeSubreaper();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "launcher_rig.h"
 
+#include "testing/long_paths.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -7,16 +9,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace e2e
 {
-
-const std::vector<std::string> kSiblingNames = {
-    "Zumtrix_like_KAVORIN.exe",       "Zumtrix_like_KAVORIN_slow.exe", "Zumtrix_group_KAVORIN.exe",
-    "Zumtrix_group_KAVORIN_slow.exe", "Zumtrix_hubrid_KAVORIN.exe",    "Zumtrix_hubrid_KAVORIN_slow.exe",
-};
 
 namespace
 {
@@ -31,32 +27,7 @@ std::string readAll(const fs::path &path)
     return text.str();
 }
 
-void installStandIn(const fs::path &at, const fs::path &standIn = STAND_IN_PATH)
-{
-    fs::copy_file(standIn, at, fs::copy_options::overwrite_existing);
-    fs::permissions(at, fs::perms(0755));
-}
-
 } // namespace
-
-Record parseRecord(const std::string &text)
-{
-    Record record;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r') // written by a Windows program
-            line.pop_back();
-        const std::size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            record[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return record;
-}
-
-Record readRecord(const fs::path &path)
-{
-    return parseRecord(readAll(path));
-}
 
 fs::path artifactsDir()
 {
@@ -81,7 +52,7 @@ static void removeStaleFolders()
             continue;
         const auto written = entry.last_write_time(error);
         if (!error && now - written > std::chrono::hours(1))
-            fs::remove_all(entry.path(), error);
+            removeTree(entry.path());
     }
 }
 
@@ -101,7 +72,8 @@ LauncherRig::LauncherRig()
     for (const fs::path &folder : {work, kavorin, bin, recordsDir, home, runtime})
         fs::create_directories(folder);
     fs::permissions(runtime, fs::perms(0700));
-    installSiblings(STAND_IN_PATH);
+    for (const std::string &name : expected::siblingFileNames())
+        installStandIn(kavorin / name);
     installStandIn(bin / "xdg-open");
 
     // What a desktop session gives a program, and nothing of the test's own environment.
@@ -124,30 +96,12 @@ LauncherRig::~LauncherRig()
 {
     launcher_.stop();
     killStrays();
-    std::error_code ignored;
-    // A test may have taken the write permission away; give it back to clean up.
-    for (auto it = fs::recursive_directory_iterator(root, ignored); it != fs::recursive_directory_iterator();
-         it.increment(ignored))
-        if (it->is_directory(ignored))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root, ignored);
+    removeTree(root);
 }
 
 void LauncherRig::killStrays()
 {
     killOtherChildren(xvfb_ ? std::vector<pid_t>{xvfb_->pid()} : std::vector<pid_t>{});
-}
-
-void LauncherRig::installSiblings(const fs::path &standIn)
-{
-    for (const std::string &name : kSiblingNames)
-        installStandIn(kavorin / name, standIn);
-}
-
-void LauncherRig::setMode(const fs::path &standIn, const std::string &mode)
-{
-    std::ofstream(standIn.string() + ".mode") << mode << '\n';
 }
 
 void LauncherRig::runUnprivileged()
@@ -249,7 +203,7 @@ void LauncherRig::start()
 
     // The server is ours alone: the first window that shows is the launcher's. (Wine
     // keeps a few windows of one pixel mapped beside it; they are not.)
-    pollUntil(30s * kSlowdown, [&] {
+    waitUntil(30s * kSlowdown, [&] {
         for (const std::string &id : x_->viewableTopLevels()) {
             Rect rect;
             try {
@@ -277,13 +231,16 @@ pid_t LauncherRig::launcherPid() const
 {
     if (wrapper.empty())
         return launcher_.pid();
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    pid_t found = 0;
+    waitUntil(2s * kSlowdown, [&] {
         for (const ProcessInfo &child : childrenOf(launcher_.pid()))
             if (child.name == "Project2")
-                return child.pid;
-        std::this_thread::sleep_for(20ms);
-    }
-    throw std::runtime_error("the wrapped launcher has no Project2 child");
+                found = child.pid;
+        return found != 0;
+    });
+    if (found == 0)
+        throw std::runtime_error("the wrapped launcher has no Project2 child");
+    return found;
 }
 
 Rect LauncherRig::clientRect() const
@@ -334,7 +291,7 @@ void LauncherRig::chooseByMouse(const std::string &list, int entry)
     // its own meanwhile).
     std::string popup;
     Rect at;
-    pollUntil(5s * kSlowdown, [&] {
+    waitUntil(5s * kSlowdown, [&] {
         for (const std::string &id : windowsOnScreen()) {
             if (std::find(before.begin(), before.end(), id) != before.end())
                 continue;
@@ -357,40 +314,52 @@ void LauncherRig::chooseByMouse(const std::string &list, int entry)
         const std::vector<std::string> shown = windowsOnScreen();
         return std::find(shown.begin(), shown.end(), popup) == shown.end();
     };
-    if (!pollUntil(5s * kSlowdown, closed))
+    if (!waitUntil(5s * kSlowdown, closed))
         throw std::runtime_error("the popup of " + list + " stayed open");
 }
 
 std::vector<Record> LauncherRig::records() const
 {
-    std::vector<std::pair<fs::file_time_type, Record>> found;
-    std::error_code error;
-    for (const auto &entry : fs::directory_iterator(recordsDir, error))
-        if (entry.path().extension() == ".run")
-            found.emplace_back(entry.last_write_time(error), readRecord(entry.path()));
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<Record> result;
-    for (auto &[when, record] : found)
-        result.push_back(std::move(record));
-    return result;
+    return readRecords(recordsDir);
+}
+
+std::vector<pid_t> LauncherRig::notStartedByLauncher() const
+{
+    // Every program the launcher starts is adopted by us the moment it is on its way; the
+    // launcher itself (or the wrapper around it) and the X server are the only other
+    // children that live beyond a call.
+    std::vector<pid_t> ours;
+    if (xvfb_)
+        ours.push_back(xvfb_->pid());
+    if (launcher_.pid() > 0)
+        ours.push_back(launcher_.pid());
+    return ours;
 }
 
 std::vector<Record> LauncherRig::waitForRecords(std::size_t count, std::chrono::milliseconds timeout) const
 {
-    std::vector<Record> found;
-    pollUntil(timeout, [&] {
-        found = records();
-        return found.size() >= count;
-    });
-    return found;
+    return support::waitForRecords(recordsDir, count, notStartedByLauncher(), timeout);
 }
 
-std::vector<Record> LauncherRig::settledRecords(std::size_t count) const
+std::vector<Record> LauncherRig::settledRecords(std::size_t count, const std::string &sentinel)
 {
-    waitForRecords(count);
-    std::this_thread::sleep_for(400ms);
-    return records();
+    const expected::Click *effect = expected::clickOn(sentinel);
+    if (!effect || effect->does == expected::Does::ShowProPage)
+        throw std::runtime_error(sentinel + " starts and opens nothing: no sentinel");
+    click(sentinel);
+    std::vector<Record> found = waitForRecords(count + 1);
+    // Started last, so last: unless it is not there at all, which the case then shows.
+    if (found.empty())
+        return found;
+    const Record &last = found.back();
+    const bool isSentinel =
+        effect->does == expected::Does::OpenLink
+            ? field(last, "name") == "xdg-open" && field(last, "arg1") == effect->address
+            : field(last, "name") == expected::fileName(expected::kPrograms[effect->task][0]) ||
+                  field(last, "name") == expected::fileName(expected::kPrograms[effect->task][1]);
+    if (isSentinel)
+        found.pop_back();
+    return found;
 }
 
 std::string LauncherRig::printed() const
@@ -409,14 +378,7 @@ std::optional<int> LauncherRig::closeByButton()
 
 std::string LauncherRig::describe() const
 {
-    std::string text = "records:";
-    for (const Record &record : records()) {
-        text += "\n ";
-        for (const auto &[key, value] : record)
-            text += " " + key + "=" + value;
-    }
-    text += "\nlauncher printed: [" + printed() + "]";
-    return text;
+    return "records:" + support::describe(records()) + "\nlauncher printed: [" + printed() + "]";
 }
 
 } // namespace e2e

@@ -6,7 +6,9 @@
 // writes down that it ran. The test acts only through the X server (clicks and keys at
 // the controls' places) and looks at the processes, the records and the screen.
 
-#include "process.h"
+#include "testing/expected.h"
+#include "testing/process.h"
+#include "testing/stand_in.h"
 #include "xserver.h"
 
 #include <filesystem>
@@ -21,10 +23,8 @@ namespace e2e
 
 namespace fs = std::filesystem;
 
-// The six sibling programs the launcher knows, as they are named on disk.
-extern const std::vector<std::string> kSiblingNames;
-
-using Record = std::map<std::string, std::string>; // the key=value lines a stand-in wrote
+// A link of each page, clicked last as the sentinel of a case (settledRecords): by page.
+inline constexpr const char *kSentinel[4] = {"sButton12", "sButton13", "sImage1", "sButton15"};
 
 struct Control {
     int page = -1; // 0..3, -1 outside the pages
@@ -42,10 +42,6 @@ struct WindowMap {
     std::map<std::string, int> missingGlyphs; // control -> characters drawn as boxes
 };
 
-// The key=value lines a stand-in wrote, from its file or its text.
-Record readRecord(const fs::path &path);
-Record parseRecord(const std::string &text);
-
 class LauncherRig
 {
 public:
@@ -55,7 +51,7 @@ public:
     static constexpr int kClientHeight = 539;
 
     LauncherRig();
-    ~LauncherRig();
+    virtual ~LauncherRig();
     LauncherRig(const LauncherRig &) = delete;
     LauncherRig &operator=(const LauncherRig &) = delete;
 
@@ -76,10 +72,6 @@ public:
     std::vector<std::string> hiddenFolders;
     std::optional<uid_t> user; // see runUnprivileged()
 
-    // Puts copies of `standIn` in the KAVORIN folder under the six programs' names.
-    void installSiblings(const fs::path &standIn);
-    // Makes a stand-in end differently (see stand_in.cpp): "exit", "crash", "hang".
-    void setMode(const fs::path &standIn, const std::string &mode);
     // As root, permissions mean nothing; run the launcher as nobody so that they do.
     void runUnprivileged();
 
@@ -106,12 +98,17 @@ public:
     // Opens the list with a click and clicks the entry in its popup.
     void chooseByMouse(const std::string &list, int entry);
 
+    // What the stand-ins wrote, in the order they were started.
     std::vector<Record> records() const;
-    // Waits (at most `timeout`) until `count` records are there, and returns them all.
+    // Waits (at most `timeout`) until `count` records are there and every program started
+    // so far has written its own, and returns them all.
     std::vector<Record> waitForRecords(std::size_t count,
                                        std::chrono::milliseconds timeout = 15s * kSlowdown) const;
-    // Waits for `count` records, then a moment longer so that an extra one would show.
-    std::vector<Record> settledRecords(std::size_t count) const;
+    // Ends a case: clicks `sentinel`, a link or task control of the page on show, and once
+    // its program and every one started before it have written their records, returns all
+    // but the sentinel's. The launcher handles clicks in order, so whatever the case's own
+    // actions started is in there by then; `count` is what the case expects.
+    std::vector<Record> settledRecords(std::size_t count, const std::string &sentinel);
 
     // What the launcher wrote to its standard output and error.
     std::string printed() const;
@@ -127,6 +124,10 @@ public:
     std::vector<std::string> windowsOnScreen() const { return x_->viewableTopLevels(); }
 
     std::string describe() const; // for failure messages: records and output
+
+protected:
+    // The processes of ours that are not programs the launcher started.
+    virtual std::vector<pid_t> notStartedByLauncher() const;
 
 private:
     WindowMap measure() const;

@@ -3,7 +3,7 @@
 // A private X server (Xvfb on a display it picks itself) and the stock X tools that look
 // at it and act on it from outside, as a user would: xdotool, xwininfo, xprop, import.
 
-#include "process.h"
+#include "testing/process.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +12,8 @@
 
 namespace e2e
 {
+
+using namespace support;
 
 struct Point {
     int x = 0;

@@ -3,10 +3,11 @@
 // opener, and "PRO" in the speed list shows the PRO page.
 
 #include "checks.h"
-#include "expected.h"
 #include "wine_rig.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace e2e
 {
@@ -61,7 +62,7 @@ TEST(WineClicks, TaskButtonsStartTheirProgramsAtBothSpeeds)
 
 struct LinkRow {
     const char *control;
-    const std::string &address;
+    std::string_view address;
 };
 
 TEST(WineClicks, LinksReachTheDesktopOpener)

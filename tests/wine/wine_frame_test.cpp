@@ -75,7 +75,7 @@ TEST_F(WineFrame, DraggingTheTitleBarMovesTheWindow)
                   "1"});
 
     Rect after = before;
-    pollUntil(10s, [&] {
+    waitUntil(10s, [&] {
         after = rig.currentWindowRect();
         return after.x == before.x + shift.x && after.y == before.y + shift.y;
     });
@@ -89,7 +89,7 @@ TEST_F(WineFrame, MinimizeButtonMinimizesAndTheWindowComesBackWorking)
 {
     const std::string placed = rig.probe().at("rect");
     rig.x().click(frameCentre("minimizeButton"));
-    ASSERT_TRUE(pollUntil(10s, [&] { return rig.probe().at("iconic") == "1"; })) << "not minimized";
+    ASSERT_TRUE(waitUntil(10s, [&] { return rig.probe().at("iconic") == "1"; })) << "not minimized";
 
     // What a click on its taskbar button does; then the window is where it was, and live.
     const Record restored = rig.probe(true);
@@ -118,7 +118,7 @@ TEST_F(WineFrame, SystemMenuFromTheKeyboardClosesTheProgram)
     // Windows' own menu, at the window's corner; its Close item by its accelerator (Wine
     // speaks English here).
     std::string menu;
-    pollUntil(10s, [&] {
+    waitUntil(10s, [&] {
         for (const std::string &id : rig.windowsOnScreen())
             if (std::find(before.begin(), before.end(), id) == before.end())
                 menu = id;

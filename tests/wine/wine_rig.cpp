@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace e2e
 {
 
@@ -21,7 +23,8 @@ WineRig::WineRig()
 {
     program = WINDOWS_PROGRAM;
     wrapper = {WINE64_PATH};
-    installSiblings(MARKER_CHILD_PATH);
+    for (const std::string &name : expected::siblingFileNames())
+        fs::copy_file(MARKER_CHILD_PATH, kavorin / name, fs::copy_options::overwrite_existing);
     // The Windows Qt would look for this platform plugin and end; it knows only its own.
     env.erase("QT_QPA_PLATFORM");
     env["WINEPREFIX"] = WINE_PREFIX_DIR;
@@ -50,7 +53,7 @@ std::optional<Record> WineRig::waitForSibling(const std::string &name,
     // The stand-in writes <name>.started into its current folder, renamed into place whole.
     const fs::path marker = work / (fs::path(name).stem().string() + ".started");
     Record record;
-    pollUntil(timeout, [&] {
+    waitUntil(timeout, [&] {
         record = readRecord(marker);
         return record.count("cwd") > 0;
     });
@@ -59,6 +62,17 @@ std::optional<Record> WineRig::waitForSibling(const std::string &name,
     for (const char *key : {"module", "cwd"})
         record[key] = unixPath(record[key]);
     return record;
+}
+
+std::vector<pid_t> WineRig::notStartedByLauncher() const
+{
+    // Wine's own processes (its server, explorer, services, the program itself) are
+    // ours too; of what the launcher starts only the opener writes a record.
+    std::vector<pid_t> others;
+    for (const ProcessInfo &child : childrenOf(getpid()))
+        if (child.name != "xdg-open")
+            others.push_back(child.pid);
+    return others;
 }
 
 std::vector<std::string> WineRig::siblingsRun() const

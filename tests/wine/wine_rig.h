@@ -23,7 +23,7 @@ class WineRig : public LauncherRig
 {
 public:
     WineRig();
-    ~WineRig();
+    ~WineRig() override;
 
     // What the stand-in started as `name` ("Zumtrix_like_KAVORIN.exe") wrote, once it
     // has run: module, argc and cwd, the paths as Unix paths.
@@ -37,6 +37,9 @@ public:
 
     // Where the window is now, as the X server has it.
     Rect currentWindowRect() { return x().windowRect(windowId()); }
+
+protected:
+    std::vector<pid_t> notStartedByLauncher() const override;
 
 private:
     void endWine() const;

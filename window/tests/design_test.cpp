@@ -8,13 +8,15 @@
 #include "skin/TsLabel.h"
 #include "skin/TsMemo.h"
 #include "skin/TsPageControl.h"
+#include "testing/expected.h"
 
 #include <QAccessible>
 #include <QRegularExpression>
 #include <QTabBar>
 
 using namespace Qt::StringLiterals;
-using launcher::testing::openRequest;
+using support::openRequest;
+using support::expected::Does;
 
 class DesignTest : public QObject
 {
@@ -69,7 +71,7 @@ private Q_SLOTS:
     // form's slots). None of it may change the window.
     void theDesignSavedByDesignerBuildsTheSameWindow()
     {
-        launcher::testing::RecordingShell shell;
+        support::RecordingShell shell;
         auto *stored = new TForm1(shell);
         const std::unique_ptr<QWidget> storedFrame(stored->window());
         auto *saved = new TForm1(shell, u":/tests/data/Unit2_designer.ui"_s);
@@ -147,30 +149,14 @@ private Q_SLOTS:
     void everyBindingReachesItsHandler_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("opens");
-        const QString maker = u"http://kavorin.ru"_s;
-        const QString referral = u"http://zumtrix.ru/?ref=KAVORIN"_s;
-        QTest::addRow("sButton1Click") << u"sButton1"_s << u"KAVORIN\\Zumtrix_like_KAVORIN.exe"_s;
-        QTest::addRow("sButton2Click") << u"sButton2"_s << u"KAVORIN\\Zumtrix_group_KAVORIN.exe"_s;
-        QTest::addRow("sButton3Click") << u"sButton3"_s << u"KAVORIN\\Zumtrix_hubrid_KAVORIN.exe"_s;
-        QTest::addRow("sButton4Click") << u"sButton4"_s << maker + u"/"_s;
-        QTest::addRow("sImage13Click") << u"sImage13"_s << maker + u"/"_s;
-        QTest::addRow("sImage1Click") << u"sImage1"_s << maker + u"/"_s;
-        QTest::addRow("sImage2Click") << u"sImage2"_s << maker + u"/"_s;
-        QTest::addRow("sButton5Click") << u"sButton5"_s << maker + u"/bot_zumtrix/"_s;
-        QTest::addRow("sButton7Click") << u"sButton7"_s << maker + u"/bot_zumtrix/"_s;
-        QTest::addRow("sButton9Click") << u"sButton9"_s << maker + u"/new_bot_quenno/"_s;
-        QTest::addRow("sButton10Click") << u"sButton10"_s << maker + u"/bot_barvik/"_s;
-        QTest::addRow("sButton11Click") << u"sButton11"_s << maker + u"/tollimar/"_s;
-        QTest::addRow("sButton12Click") << u"sButton12"_s << maker + u"/spendra/"_s;
-        QTest::addRow("sButton13Click") << u"sButton13"_s << maker + u"/page_vk/"_s;
-        QTest::addRow("sButton15Click") << u"sButton15"_s << maker + u"/faq"_s;
-        QTest::addRow("sButton14Click") << u"sButton14"_s << referral;
-        QTest::addRow("sImage12Click") << u"sImage12"_s << referral;
-        QTest::addRow("sLabel15Click") << u"sLabel15"_s << u"http://vk.com/kavorin_author"_s;
-        // These change the window instead of opening anything.
-        QTest::addRow("sButton6Click") << u"sButton6"_s << QString();
-        QTest::addRow("sButton8Click") << u"sButton8"_s << QString();
+        QTest::addColumn<QString>("opens"); // at the speed the window starts with; empty: nothing
+        for (const support::expected::Click &click : support::expected::kClicks) {
+            const std::string_view opens =
+                click.does == Does::StartTask ? support::expected::kPrograms[click.task][1] : click.address;
+            QTest::addRow("%.*s", int(click.handler.size()), click.handler.data())
+                << QString::fromUtf8(click.control.data(), qsizetype(click.control.size()))
+                << QString::fromUtf8(opens.data(), qsizetype(opens.size()));
+        }
     }
 
     void everyBindingReachesItsHandler()
@@ -193,9 +179,8 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(f.shell.requests.size(), 1u);
-        auto expected = openRequest(opens.toStdString());
-        expected.owner = static_cast<launcher::NativeHandle>(f.frame->winId());
-        QVERIFY(f.shell.requests[0] == expected);
+        QVERIFY(f.shell.requests[0] ==
+                openRequest(opens.toStdString(), static_cast<launcher::NativeHandle>(f.frame->winId())));
     }
 
     void userListChangesReachTheirHandlers()

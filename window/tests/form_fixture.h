@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Unit2.h"
-#include "launcher/tests/recording.h"
 #include "skin/TsButton.h"
 #include "skin/TsComboBox.h"
 #include "skin/TsGroupBox.h"
@@ -12,6 +11,7 @@
 #include "skin/TsPanel.h"
 #include "skin/TsSkinManager.h"
 #include "skin/TsTabSheet.h"
+#include "testing/recording.h"
 
 #include <QTest>
 
@@ -20,7 +20,7 @@
 // A real TForm1 built from the design, shown on the offscreen platform, with a
 // shell that records instead of launching.
 struct FormFixture {
-    launcher::testing::RecordingShell shell;
+    support::RecordingShell shell;
     std::unique_ptr<QWidget> frame;
     TForm1 *form = nullptr;
 

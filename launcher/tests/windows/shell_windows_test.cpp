@@ -2,29 +2,25 @@
 // directory, as the launcher's relative paths expect, and the UTF-8 target arrives intact.
 
 #include "launcher/handlers.h"
-#include "launcher/programs.h"
 #include "launcher/shell.h"
-
-#include "../recording.h"
+#include "testing/expected.h"
+#include "testing/record.h"
+#include "testing/recording.h"
+#include "testing/wait.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <thread>
+#include <optional>
 
 namespace fs = std::filesystem;
 using namespace launcher;
-using namespace launcher::testing;
+using namespace support;
 
 namespace
 {
-
-using Marker = std::map<std::string, std::string>; // key=value lines of <name>.started
 
 fs::path fromUtf8(const std::string &text)
 {
@@ -54,13 +50,11 @@ protected:
     {
         fs::current_path(previousDir_);
         // A stand-in that has just written its marker may still hold its program file.
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        waitUntil(5s * kSlowdown, [&] {
             std::error_code error;
             fs::remove_all(root_, error);
-            if (!error)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+            return !error;
+        });
     }
 
     void installStandIn(const fs::path &relative)
@@ -73,27 +67,15 @@ protected:
         systemShell().open(ShellRequest{0, "open", target, std::nullopt, std::nullopt, kShowRestore});
     }
 
-    // The marker of the program named `stem`, once it can be read whole (at most 20 s).
-    std::optional<Marker> waitForMarker(const std::wstring &stem) const
+    // The marker of the program named `stem` (key=value lines), once it can be read whole.
+    std::optional<Record> waitForMarker(const std::wstring &stem) const
     {
         const fs::path path = root_ / (stem + L".started");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            // Just after the rename the program's handle may still keep us from reading it.
-            if (Marker marker = readMarker(path); marker.contains("cwd"))
-                return marker;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        Record marker;
+        // Just after the rename the program's handle may still keep us from reading it.
+        if (waitUntil(20s * kSlowdown, [&] { return (marker = readRecord(path)).contains("cwd"); }))
+            return marker;
         return std::nullopt;
-    }
-
-    static Marker readMarker(const fs::path &path)
-    {
-        Marker marker;
-        std::ifstream in(path);
-        for (std::string line; std::getline(in, line);)
-            marker[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
-        return marker;
     }
 
     std::size_t markerCount() const
@@ -104,7 +86,7 @@ protected:
         return count;
     }
 
-    void expectStartedHere(const std::optional<Marker> &marker, const fs::path &program) const
+    void expectStartedHere(const std::optional<Record> &marker, const fs::path &program) const
     {
         ASSERT_TRUE(marker.has_value()) << "not started: " << program;
         EXPECT_TRUE(fs::equivalent(fromUtf8(marker->at("module")), root_ / program)) << marker->at("module");
@@ -125,18 +107,14 @@ TEST_F(WindowsShellOpen, StartsTheSiblingProgramFromTheCurrentDirectory)
 
 TEST_F(WindowsShellOpen, EachTaskButtonStartsItsOwnProgram)
 {
-    struct Click {
-        Handler handler;
-        Task task;
-    };
-    for (const Click &click : {Click{sButton1Click, Task::Likes}, Click{sButton2Click, Task::Groups},
-                               Click{sButton3Click, Task::Hybrid}}) {
+    const Handler handlers[] = {sButton1Click, sButton2Click, sButton3Click};
+    for (int task = 0; task < 3; ++task) {
         for (int speed : {0, 1}) {
-            const fs::path program = fromUtf8(std::string(*siblingProgram(click.task, speed)));
+            const fs::path program = fromUtf8(std::string(expected::kPrograms[task][speed]));
             installStandIn(program);
             RecordingSurface window;
             window.speed = speed;
-            click.handler(window, systemShell());
+            handlers[task](window, systemShell());
             expectStartedHere(waitForMarker(program.stem().wstring()), program);
         }
     }

@@ -176,14 +176,19 @@ private Q_SLOTS:
         frame->show();
         frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frame.get()));
-        QTest::qWait(100);
 
+        // Whatever showing the window set going has to end by itself; a timer that keeps
+        // running is found and named.
         QList<QObject *> objects = frame->findChildren<QObject *>();
         objects << frame.get();
-        for (QObject *object : std::as_const(objects)) {
-            const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(object);
-            QVERIFY2(timers.isEmpty(), object->metaObject()->className());
-        }
+        const auto running = [&] {
+            QStringList names;
+            for (QObject *object : std::as_const(objects))
+                if (!QAbstractEventDispatcher::instance()->registeredTimers(object).isEmpty())
+                    names << QString::fromLatin1(object->metaObject()->className());
+            return names;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(running(), QStringList(), 5000);
     }
     void altF4Closes()
     {

@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include "long_paths.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -20,7 +22,7 @@
 
 namespace fs = std::filesystem;
 
-namespace e2e
+namespace support
 {
 namespace
 {
@@ -62,6 +64,8 @@ pid_t forkExec(const SpawnSpec &spec, int outFd, int errFd)
     std::vector<char *> envPtrs = pointers(envLines);
     std::vector<int> keep = spec.keepDescriptors;
     std::sort(keep.begin(), keep.end());
+    const std::vector<std::string> cwdSteps =
+        spec.cwd.empty() ? std::vector<std::string>{} : chdirSteps(spec.cwd);
     const int inFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     const pid_t parent = getpid();
 
@@ -81,8 +85,9 @@ pid_t forkExec(const SpawnSpec &spec, int outFd, int errFd)
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0)
-            _exit(126);
+        for (const std::string &step : cwdSteps)
+            if (chdir(step.c_str()) != 0)
+                _exit(126);
         if (spec.user) {
             if (setgroups(0, nullptr) != 0 || setresgid(*spec.user, *spec.user, *spec.user) != 0 ||
                 setresuid(*spec.user, *spec.user, *spec.user) != 0)
@@ -327,4 +332,4 @@ std::size_t descriptorCount(pid_t pid)
     return count;
 }
 
-} // namespace e2e
+} // namespace support

@@ -10,22 +10,18 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-namespace e2e
+namespace support
 {
 
 using namespace std::chrono_literals;
 using Environment = std::map<std::string, std::string>;
 
-// How much longer than usual to wait for the launcher (a sanitizer build is slower).
-inline constexpr int kSlowdown = E2E_SLOWDOWN;
-
 struct SpawnSpec {
     std::vector<std::string> argv; // argv[0]: an absolute path, or a name looked up on our PATH
     Environment env;               // the whole environment; nothing of ours leaks through
-    std::filesystem::path cwd;     // empty: ours
+    std::filesystem::path cwd;     // empty: ours; any depth
     std::filesystem::path out;     // standard output and error; empty: /dev/null
     std::filesystem::path err;
     std::vector<int> keepDescriptors; // passed on under the same numbers
@@ -72,18 +68,6 @@ Finished run(const std::vector<std::string> &argv, const Environment &env,
 
 std::string describeStatus(int status);
 
-// Asks `done` every 20 ms until it holds; false if it still does not after `timeout`.
-template <typename Done> bool pollUntil(std::chrono::milliseconds timeout, Done done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 // The first executable `name` on our own PATH; throws when there is none.
 std::string which(const std::string &name);
 
@@ -103,4 +87,4 @@ std::vector<ProcessInfo> childrenOf(pid_t parent);
 // The descriptors a process holds, from /proc/<pid>/fd.
 std::size_t descriptorCount(pid_t pid);
 
-} // namespace e2e
+} // namespace support
