@@ -283,32 +283,37 @@ void LauncherRig::clickTab(int index)
     x_->click(tabPoint(index));
 }
 
-void LauncherRig::chooseByMouse(const std::string &list, int entry)
+std::string LauncherRig::waitForNewWindow(const std::vector<std::string> &before,
+                                          std::chrono::milliseconds timeout) const
 {
-    const std::vector<std::string> before = windowsOnScreen();
-    click(list);
-    // The new window that is more than a pixel (Wine maps and unmaps little helpers of
-    // its own meanwhile).
-    std::string popup;
-    Rect at;
-    waitUntil(5s * kSlowdown, [&] {
+    std::string found;
+    waitUntil(timeout, [&] {
         for (const std::string &id : windowsOnScreen()) {
             if (std::find(before.begin(), before.end(), id) != before.end())
                 continue;
             try {
-                at = x_->windowRect(id);
+                const Rect rect = x_->windowRect(id);
+                if (rect.width > 1 && rect.height > 1) {
+                    found = id;
+                    return true;
+                }
             } catch (const std::runtime_error &) {
-                continue; // gone again meanwhile
-            }
-            if (at.width > 1 && at.height > 1) {
-                popup = id;
-                return true;
+                // gone again meanwhile
             }
         }
         return false;
     });
+    return found;
+}
+
+void LauncherRig::chooseByMouse(const std::string &list, int entry)
+{
+    const std::vector<std::string> before = windowsOnScreen();
+    click(list);
+    const std::string popup = waitForNewWindow(before, 5s * kSlowdown);
     if (popup.empty())
         throw std::runtime_error("clicking " + list + " opened no popup");
+    const Rect at = x_->windowRect(popup);
     x_->click(Point{at.x, at.y} + map_.entries.at(list).at(static_cast<std::size_t>(entry)));
     const auto closed = [&] {
         const std::vector<std::string> shown = windowsOnScreen();

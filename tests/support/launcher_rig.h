@@ -122,6 +122,11 @@ public:
 
     // The top-level windows that are on screen.
     std::vector<std::string> windowsOnScreen() const { return x_->viewableTopLevels(); }
+    // The first window on screen that is not one of `before` and is more than a pixel
+    // (Wine maps and unmaps little helpers of its own), once there is one; "" if none
+    // shows within `timeout`.
+    std::string waitForNewWindow(const std::vector<std::string> &before,
+                                 std::chrono::milliseconds timeout) const;
 
     std::string describe() const; // for failure messages: records and output
 

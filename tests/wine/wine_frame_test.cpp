@@ -1,14 +1,12 @@
 // The Windows side of the skinned frame under Wine: the title bar moves the window, the
 // minimize and close buttons, the system menu and Alt+F4 work through Windows, and the
-// window is slightly translucent. There is no window manager on the X server, so a minimized window is
-// asked of Windows (IsIconic) rather than seen to vanish.
+// window is slightly translucent. There is no window manager on the X server, so whether
+// the window is minimized is asked of Windows (IsIconic) rather than seen.
 
 #include "checks.h"
 #include "wine_rig.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include <sys/wait.h>
 
@@ -53,26 +51,12 @@ TEST_F(WineFrame, DraggingTheTitleBarMovesTheWindow)
     // Between the caption and the buttons, as a hand would take it, in steps.
     const Point grab{before.x + before.width - 150, before.y + 15};
     const Point shift{100, 50};
-    rig.x().tool({"xdotool",
-                  "mousemove",
-                  str(grab.x),
-                  str(grab.y),
-                  "mousedown",
-                  "1",
-                  "sleep",
-                  "0.2",
-                  "mousemove",
-                  str(grab.x + shift.x / 2),
-                  str(grab.y + shift.y / 2),
-                  "sleep",
-                  "0.2",
-                  "mousemove",
-                  str(grab.x + shift.x),
-                  str(grab.y + shift.y),
-                  "sleep",
-                  "0.2",
-                  "mouseup",
-                  "1"});
+    std::vector<std::string> drag = {"xdotool", "mousemove", str(grab.x), str(grab.y), "mousedown", "1"};
+    for (int step = 1; step <= 2; ++step)
+        drag.insert(drag.end(), {"sleep", "0.2", "mousemove", str(grab.x + shift.x * step / 2),
+                                 str(grab.y + shift.y * step / 2)});
+    drag.insert(drag.end(), {"sleep", "0.2", "mouseup", "1"});
+    rig.x().tool(drag);
 
     Rect after = before;
     waitUntil(10s, [&] {
@@ -117,13 +101,7 @@ TEST_F(WineFrame, SystemMenuFromTheKeyboardClosesTheProgram)
     rig.x().key("alt+space");
     // Windows' own menu, at the window's corner; its Close item by its accelerator (Wine
     // speaks English here).
-    std::string menu;
-    waitUntil(10s, [&] {
-        for (const std::string &id : rig.windowsOnScreen())
-            if (std::find(before.begin(), before.end(), id) == before.end())
-                menu = id;
-        return !menu.empty();
-    });
+    const std::string menu = rig.waitForNewWindow(before, 10s);
     ASSERT_FALSE(menu.empty()) << "Alt+Space opened no menu";
     rig.x().savePng(rig.x().windowRect(menu), artifactsDir() / "wine_system_menu.png");
     rig.x().key("c");

@@ -1,7 +1,6 @@
 #include "wine_rig.h"
 
 #include <algorithm>
-#include <sstream>
 #include <stdexcept>
 
 #include <unistd.h>
