@@ -60,6 +60,17 @@ TEST(WineClicks, TaskButtonsStartTheirProgramsAtBothSpeeds)
     EXPECT_EQ(rig.siblingsRun().size(), std::size(rows));
 }
 
+TEST(WineClicks, KeyboardStartsOnTheTabsAndTabReachesTheSpeedList)
+{
+    WineRig rig;
+    rig.start();
+    // From the tabs, Tab goes to the speed list first; Up picks "Минимальная".
+    rig.x().key("Tab Up");
+    rig.click("sButton1");
+    EXPECT_TRUE(startedHere(rig.waitForSibling("Zumtrix_like_KAVORIN_slow.exe"),
+                            "Zumtrix_like_KAVORIN_slow.exe", rig));
+}
+
 struct LinkRow {
     const char *control;
     std::string_view address;
