@@ -314,7 +314,13 @@ void LauncherRig::chooseByMouse(const std::string &list, int entry)
     if (popup.empty())
         throw std::runtime_error("clicking " + list + " opened no popup");
     const Rect at = x_->windowRect(popup);
-    x_->click(Point{at.x, at.y} + map_.entries.at(list).at(static_cast<std::size_t>(entry)));
+    // Onto the entry first, and click once the list has drawn it under the pointer: a list
+    // takes no click in the first moments after it opens unless the pointer has moved
+    // since, which a busy Wine may not yet have told it.
+    const Point point = Point{at.x, at.y} + map_.entries.at(list).at(static_cast<std::size_t>(entry));
+    x_->moveMouse(point);
+    x_->captureSettled(at);
+    x_->click(point);
     const auto closed = [&] {
         const std::vector<std::string> shown = windowsOnScreen();
         return std::find(shown.begin(), shown.end(), popup) == shown.end();
