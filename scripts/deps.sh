@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-liberation fontconfig libfontconfig-dev fonts-dejavu-core
   # tests
   libgtest-dev libgmock-dev googletest clang-format
-  xvfb xauth xdotool x11-utils imagemagick strace procps
+  xvfb xauth xdotool x11-utils imagemagick strace procps openbox
   python3 python3-pefile desktop-file-utils
   # the Windows program and its tests under Wine; its Qt, unpacked or built from source
   g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev

@@ -244,6 +244,67 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, Surroundings, ::testing::ValuesIn(kCases), RowName());
 
+// No window system to show the window on: one line that names the display, status 1,
+// and no abort (no core left in the current directory).
+struct NoDisplayCase {
+    const char *name;
+    void (*spoil)(Environment &);
+    const char *line;
+};
+
+// A display number no server of this machine answers on.
+std::string displayWithNoServer()
+{
+    for (int number = 4000;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!fs::exists("/tmp/.X11-unix/X" + n) && !fs::exists("/tmp/.X" + n + "-lock"))
+            return ":" + n;
+    }
+}
+
+const NoDisplayCase kNoDisplayCases[] = {
+    {"DISPLAY_unset", [](Environment &env) { env.erase("DISPLAY"); },
+     "не задан дисплей X (переменная DISPLAY пуста)"},
+    {"DISPLAY_unset_and_no_platform_chosen",
+     [](Environment &env) {
+         env.erase("DISPLAY");
+         env.erase("QT_QPA_PLATFORM");
+     },
+     "не задан дисплей X (переменная DISPLAY пуста)"},
+    {"DISPLAY_with_no_server", [](Environment &env) { env["DISPLAY"] = displayWithNoServer(); },
+     "нет связи с дисплеем X \"{display}\""},
+};
+
+class NoDisplay : public ::testing::TestWithParam<NoDisplayCase>
+{
+};
+
+TEST_P(NoDisplay, OneLineAndStatusOne)
+{
+    const NoDisplayCase &c = GetParam();
+    LauncherRig rig;
+    c.spoil(rig.env);
+    const auto workBefore = snapshot(rig.work);
+    SpawnSpec spec;
+    spec.argv = {rig.program.string()};
+    spec.env = rig.env;
+    spec.cwd = rig.work;
+    spec.out = rig.root / "launcher.out";
+    spec.err = rig.root / "launcher.err";
+    Child launcher(spec);
+    const std::optional<int> status = launcher.waitExit(30s * kSlowdown);
+    ASSERT_TRUE(status.has_value()) << "still running without a display";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
+
+    std::string line = std::string("Project2: ") + c.line + ", окно показать негде\n";
+    if (const std::size_t at = line.find("{display}"); at != std::string::npos)
+        line.replace(at, 9, rig.env.at("DISPLAY"));
+    EXPECT_EQ(rig.printed(), line);
+    EXPECT_EQ(snapshot(rig.work), workBefore) << "the current directory changed (a core file?)";
+}
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, NoDisplay, ::testing::ValuesIn(kNoDisplayCases), RowName());
+
 // The font row is only worth something if those faces are really out of reach, both of
 // the system's configuration and of the window's own set, which looks in that folder.
 TEST(SurroundingsFixture, FontConfigHasNeitherTimesNorLiberation)

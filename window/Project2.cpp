@@ -2,6 +2,7 @@
 #include "art/art_resources.h"
 #include "art/font_set.h"
 #include "art/typeface.h"
+#include "no_display.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -16,7 +17,9 @@ int main(int argc, char *argv[])
 
     // The launcher takes nothing from its command line: Qt sees only the program name.
     int qtArgc = argc > 0 ? 1 : 0;
+    NoDisplayGuard noDisplay(argc > 0 ? argv[0] : nullptr);
     QApplication application(qtArgc, argv);
+    noDisplay.release();
     QApplication::setDesktopFileName(QStringLiteral("kavorin-zumtrix"));
 
     // Qt's own texts (the memos' context menu, for one) in Russian, like the rest.

@@ -181,6 +181,8 @@ void LauncherRig::start()
     xvfb_ = std::make_unique<Xvfb>(root / "xvfb.log");
     x_ = std::make_unique<XTools>(xvfb_->display());
     env["DISPLAY"] = xvfb_->display();
+    if (!windowManager.empty())
+        startWindowManager();
 
     fs::path toRun = program;
     if (user) {
@@ -221,10 +223,48 @@ void LauncherRig::start()
     });
     if (windowId_.empty())
         throw std::runtime_error("the launcher showed no window\n" + describe());
-    // There is no window manager here to give the new window the focus; do what it would.
-    x_->tool({"xdotool", "windowfocus", "--sync", windowId_});
+    if (windowManager.empty()) {
+        // There is no window manager here to give the new window the focus; do what it would.
+        x_->tool({"xdotool", "windowfocus", "--sync", windowId_});
+    } else {
+        // What shows is the manager's frame; the launcher's window is inside it.
+        const pid_t pid = launcherPid();
+        waitUntil(10s * kSlowdown, [&] {
+            const Finished found = run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)},
+                                       {{"DISPLAY", xvfb_->display()}});
+            windowId_ = found.ok() ? found.out.substr(0, found.out.find('\n')) : std::string();
+            return !windowId_.empty();
+        });
+        if (windowId_.empty())
+            throw std::runtime_error("the window manager's frame holds no window of the launcher\n" +
+                                     describe());
+        x_->tool({"xdotool", "windowactivate", "--sync", windowId_});
+        windowRect_ = x_->windowRect(windowId_);
+    }
     // Painted once: the first capture that stays the same.
     x_->captureSettled(windowRect_);
+}
+
+void LauncherRig::startWindowManager()
+{
+    SpawnSpec spec;
+    spec.argv = windowManager;
+    spec.env = {{"DISPLAY", xvfb_->display()},
+                {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+                {"HOME", (root / "wm-home").string()},
+                {"LANG", "C.UTF-8"}};
+    spec.out = root / "wm.log";
+    spec.err = root / "wm.log";
+    windowManager_ = Child(spec);
+    // It manages the screen once it has named itself on the root window.
+    const bool managing = waitUntil(20s * kSlowdown, [&] {
+        const Finished check =
+            run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", xvfb_->display()}});
+        return check.ok() && check.out.find("window id #") != std::string::npos;
+    });
+    if (!managing)
+        throw std::runtime_error("the window manager did not come up (see " + (root / "wm.log").string() +
+                                 ")");
 }
 
 pid_t LauncherRig::launcherPid() const

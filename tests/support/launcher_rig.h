@@ -70,6 +70,8 @@ public:
     // Folders that look empty to the launcher and to the measuring of its window, as on a
     // machine without the package that fills them (see hide_folders.cpp).
     std::vector<std::string> hiddenFolders;
+    // A window manager to run on the X server before the launcher starts; none if empty.
+    std::vector<std::string> windowManager;
     std::optional<uid_t> user; // see runUnprivileged()
 
     // As root, permissions mean nothing; run the launcher as nobody so that they do.
@@ -115,8 +117,8 @@ public:
 
     // Clicks the frame's close button; the exit status once the program has ended.
     std::optional<int> closeByButton();
-    // The program's exit status once it has ended within `timeout`.
-    std::optional<int> waitForExit(std::chrono::milliseconds timeout) { return launcher_.waitExit(timeout); }
+    // The exit status once the program has ended by itself.
+    std::optional<int> waitExit() { return launcher_.waitExit(10s * kSlowdown); }
     // Kills whatever the test started except the X server (hung openers and all).
     void killStrays();
 
@@ -137,9 +139,11 @@ protected:
 private:
     WindowMap measure() const;
     std::vector<std::string> hiding() const; // hide_folders and its folders, to put before a program
+    void startWindowManager();
 
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<XTools> x_;
+    Child windowManager_;
     Child launcher_;
     WindowMap map_;
     std::string windowId_;

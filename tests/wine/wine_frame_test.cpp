@@ -36,8 +36,8 @@ protected:
     void expectEndedCleanly()
     {
         // Wine's own exit status is the program's exit code.
-        const std::optional<int> status = rig.waitForExit(30s);
-        ASSERT_TRUE(status.has_value()) << "still running 30 s later";
+        const std::optional<int> status = rig.waitExit();
+        ASSERT_TRUE(status.has_value()) << "still running";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
         EXPECT_EQ(rig.probe().at("found"), "0") << "its window is still there";
     }

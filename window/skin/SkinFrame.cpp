@@ -1,19 +1,31 @@
 #include "SkinFrame.h"
 
+#include "SystemMenu.h"
+#include "SystemMenuButton.h"
 #include "TitleButton.h"
+#include "WindowMover.h"
 
+#ifdef Q_OS_WIN
+#include "NativeSystemMenu.h"
+#include <QCursor>
+#include <QElapsedTimer>
+#endif
+
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
+#include <QStyleHints>
 #include <QWindow>
 
 namespace
 {
 
-constexpr int kIconSize = 16;
 constexpr int kCaptionGap = 6;
 
 constexpr Qt::WindowFlags kFrameFlags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
@@ -31,13 +43,20 @@ qreal designOpacity(const QWidget *form)
 } // namespace
 
 SkinFrame::SkinFrame(QWidget *parent)
-    : QWidget(parent, kFrameFlags), minimize_(new TitleButton(TitleButton::Kind::Minimize, this)),
+    : QWidget(parent, kFrameFlags), menuButton_(new SystemMenuButton(this)),
+      minimize_(new TitleButton(TitleButton::Kind::Minimize, this)),
       close_(new TitleButton(TitleButton::Kind::Close, this))
 {
+    menuButton_->setObjectName(QStringLiteral("systemMenuButton"));
     minimize_->setObjectName(QStringLiteral("minimizeButton"));
     close_->setObjectName(QStringLiteral("closeButton"));
+    connect(menuButton_, &SystemMenuButton::pressed, this, &SkinFrame::iconPressed);
     connect(minimize_, &QAbstractButton::clicked, this, &QWidget::showMinimized);
     connect(close_, &QAbstractButton::clicked, this, &QWidget::close);
+    // Before any control of the form sees it: a focused button would take Alt+Space as Space.
+    auto *altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(altSpace, &QShortcut::activated, this,
+            [this] { showSystemMenu(mapToGlobal(systemMenuAnchor())); });
     fitToForm();
     updateButtonColours();
 }
@@ -90,6 +109,84 @@ void SkinFrame::placeButtons()
     const int top = (s.titleHeight - size.height()) / 2;
     close_->setGeometry(width() - s.frameWidth - size.width(), top, size.width(), size.height());
     minimize_->setGeometry(close_->x() - size.width(), top, size.width(), size.height());
+    // Centred on where the icon is drawn: the left edge of the title bar, past the border.
+    const QSize iconButton = menuButton_->sizeHint();
+    menuButton_->setGeometry(s.frameWidth + (SystemMenuButton::kIconSize - iconButton.width()) / 2,
+                             (s.titleHeight - iconButton.height()) / 2, iconButton.width(),
+                             iconButton.height());
+}
+
+QPoint SkinFrame::systemMenuAnchor() const
+{
+    return {menuButton_->geometry().left(), skin().titleHeight};
+}
+
+void SkinFrame::showSystemMenu(QPoint at)
+{
+#ifdef Q_OS_WIN
+    nativesystemmenu::exec(this, at);
+#else
+    if (!menu_) {
+        menu_ = new SystemMenu(this);
+        menu_->setSkin(sharedSkin());
+        menu_->installEventFilter(this);
+        // Once the menu is gone and has let go of the pointer.
+        connect(menu_, &SystemMenu::moveRequested, this, &SkinFrame::startMove, Qt::QueuedConnection);
+    }
+    menu_->setAttribute(Qt::WA_NoMouseReplay, false);
+    menu_->openAt(at);
+#endif
+}
+
+bool SkinFrame::isSecondIconPress(quint64 timestamp) const
+{
+    const auto interval = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return lastIconPress_ && timestamp >= *lastIconPress_ && timestamp - *lastIconPress_ <= interval;
+}
+
+void SkinFrame::iconPressed(quint64 timestamp)
+{
+    // A double click on the icon closes the window, as on Windows.
+    if (isSecondIconPress(timestamp)) {
+        lastIconPress_.reset();
+        close();
+        return;
+    }
+    lastIconPress_ = timestamp;
+#ifdef Q_OS_WIN
+    // The menu's own loop takes the second press of a double click: it is still down here.
+    QElapsedTimer shown;
+    shown.start();
+    if (!nativesystemmenu::exec(this, mapToGlobal(systemMenuAnchor())) &&
+        nativesystemmenu::leftButtonDown() &&
+        shown.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+        menuButton_->rect().contains(menuButton_->mapFromGlobal(QCursor::pos())))
+        close();
+#else
+    showSystemMenu(mapToGlobal(systemMenuAnchor()));
+#endif
+}
+
+// While our menu is open it takes every press. One on the icon closes the menu and goes
+// no further (the icon would open it again), or, soon after the press that opened it,
+// closes the window.
+void SkinFrame::pressOnIconEndsMenu(QEvent *event)
+{
+    const auto *press = static_cast<QMouseEvent *>(event);
+    if (press->button() != Qt::LeftButton || menu_->rect().contains(press->position().toPoint()) ||
+        !menuButton_->rect().contains(menuButton_->mapFromGlobal(press->globalPosition().toPoint())))
+        return;
+    menu_->setAttribute(Qt::WA_NoMouseReplay);
+    if (isSecondIconPress(press->timestamp()))
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    lastIconPress_.reset();
+}
+
+void SkinFrame::startMove()
+{
+    if (!mover_)
+        mover_ = new WindowMover(this);
+    mover_->start(QPoint(width() / 2, skin().titleHeight / 2));
 }
 
 void SkinFrame::updateButtonColours()
@@ -102,6 +199,8 @@ void SkinFrame::updateButtonColours()
 
 void SkinFrame::skinChanged()
 {
+    if (menu_)
+        menu_->setSkin(sharedSkin());
     fitToForm();
     updateButtonColours();
     update();
@@ -109,6 +208,10 @@ void SkinFrame::skinChanged()
 
 bool SkinFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    // The popup gets the second press of a double click only as the double click.
+    if (watched == menu_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        pressOnIconEndsMenu(event);
     if (watched == form_) {
         switch (event->type()) {
         case QEvent::WindowTitleChange: setWindowTitle(form_->windowTitle()); break;
@@ -138,17 +241,27 @@ void SkinFrame::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void SkinFrame::showEvent(QShowEvent *event)
+void SkinFrame::setVisible(bool visible)
 {
-    // Centred on the screen at every start, whatever a window manager would do.
-    if (!placed_) {
+    // Centred on the screen at every start, whatever a window manager would do; placed
+    // before the native window is made, since a move right after it can leave Qt with
+    // the place a reparenting window manager passes the window through, (0, 0).
+    if (visible && !placed_) {
         placed_ = true;
         if (const QScreen *where = screen()) {
             const QRect area = where->availableGeometry();
             move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
         }
-        // The window opens active, its tabs holding the keyboard focus, also where
-        // no window manager hands the focus to a new window.
+    }
+    QWidget::setVisible(visible);
+}
+
+void SkinFrame::showEvent(QShowEvent *event)
+{
+    // The window opens active, its tabs holding the keyboard focus, also where no
+    // window manager hands the focus to a new window.
+    if (!activated_) {
+        activated_ = true;
         activateWindow();
     }
     QWidget::showEvent(event);
@@ -162,13 +275,9 @@ void SkinFrame::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor::fromRgb(active ? s.titleActive : s.titleInactive));
     painter.fillRect(clientRect(), QColor::fromRgb(s.background));
 
-    int captionLeft = s.frameWidth;
-    const QIcon icon = windowIcon();
-    if (!icon.isNull()) {
-        const QRect iconBox(s.frameWidth, (s.titleHeight - kIconSize) / 2, kIconSize, kIconSize);
-        icon.paint(&painter, iconBox);
-        captionLeft = iconBox.right() + 1 + kCaptionGap;
-    }
+    // The icon itself is the system menu button's; the caption starts past it.
+    const int captionLeft =
+        s.frameWidth + (windowIcon().isNull() ? 0 : SystemMenuButton::kIconSize + kCaptionGap);
 
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::TitleFont));
     painter.setPen(QColor::fromRgb(active ? s.titleActiveText : s.titleInactiveText));
@@ -218,6 +327,17 @@ void SkinFrame::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void SkinFrame::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A right click on the title bar gives the window menu, where the pointer is.
+    if (event->reason() == QContextMenuEvent::Mouse && titleBarRect().contains(event->pos())) {
+        event->accept();
+        showSystemMenu(event->globalPos());
+        return;
+    }
+    QWidget::contextMenuEvent(event);
 }
 
 void SkinFrame::mouseDoubleClickEvent(QMouseEvent *event)

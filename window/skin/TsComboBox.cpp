@@ -26,10 +26,12 @@ void TsComboBox::showPopup()
 {
     // The popup is built only when the list first opens: most lists never do.
     if (!popupSkinned_) {
-        auto *style = new DropDownStyle;
+        auto *style = new DropDownStyle(*this);
         style->setParent(this);
         setStyle(style);
         view()->setItemDelegate(new ComboItemDelegate(*this, this));
+        // The list's frame is painted by the style of the list's own window.
+        view()->window()->setStyle(style);
         popupSkinned_ = true;
         skinPopup();
     }

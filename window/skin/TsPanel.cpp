@@ -2,10 +2,43 @@
 
 #include "TextLines.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
+
+namespace
+{
+
+// Screen readers meet the panel as the labels: static text whose name is the text as
+// stored, line breaks and all.
+class PanelAccessible : public QAccessibleWidget
+{
+public:
+    explicit PanelAccessible(TsPanel *panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const TsPanel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *panelAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView(TsPanel::staticMetaObject.className()) && object->isWidgetType())
+        return new PanelAccessible(static_cast<TsPanel *>(object));
+    return nullptr;
+}
+
+} // namespace
 
 TsPanel::TsPanel(QWidget *parent) : QFrame(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(panelAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -14,6 +47,8 @@ void TsPanel::setText(const QString &text)
     if (text == text_)
         return;
     text_ = text;
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
     update();
 }
 

@@ -1,12 +1,12 @@
 #include "TsSkinManager.h"
 
+#include "BoundedFile.h"
 #include "SkinFrame.h"
 #include "SkinnedControl.h"
 #include "TsImage.h"
 #include "TsLabel.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace
@@ -30,16 +30,15 @@ SkinPtr TsSkinManager::loadOutsideSkin()
         skinName_.contains(u'\\'))
         return nullptr;
     const QString path = QDir(skinDirectory_).filePath(skinName_ + QStringLiteral(".skin"));
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxSkinFileSize)
+    // Whatever stands under that name, now or a moment later, is opened once and
+    // looked at as opened: a FIFO or a device there never holds up the start.
+    const std::optional<QByteArray> content = readBoundedFile(path, kMaxSkinFileSize);
+    if (!content)
         return nullptr;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const auto values = SkinValues::parse(QString::fromUtf8(file.readAll()));
+    const auto values = SkinValues::parse(QString::fromUtf8(*content));
     if (!values)
         return nullptr;
-    skinFile_ = info.absoluteFilePath();
+    skinFile_ = QFileInfo(path).absoluteFilePath();
     return std::make_shared<const SkinValues>(*values);
 }
 

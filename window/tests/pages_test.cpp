@@ -8,10 +8,13 @@
 #include "skin/TsPageControl.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -301,6 +304,36 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(f.frame.get()));
         f.form->sPageControl1->setCurrentIndex(page);
         QCOMPARE(focusChainFromTabs(f.form, int(order.size())), order);
+    }
+
+    // A screen reader walks the accessibility tree down from the window: every text of
+    // the home page, the labels' and the panel's alike, is static text named as stored.
+    void homePageTextsReachScreenReaders()
+    {
+        FormFixture f;
+        QVERIFY(f.exposed);
+        QStringList staticTexts;
+        const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+            if (node->role() == QAccessible::StaticText)
+                staticTexts << node->text(QAccessible::Name);
+            for (int i = 0; i < node->childCount(); ++i)
+                if (QAccessibleInterface *child = node->child(i))
+                    walk(child);
+        };
+        walk(QAccessible::queryAccessibleInterface(f.frame.get()));
+
+        int texts = 0;
+        for (const QWidget *widget : f.form->sTabSheet1->findChildren<QWidget *>()) {
+            if (!widget->inherits("TsLabel") && !widget->inherits("TsPanel"))
+                continue;
+            ++texts;
+            QVERIFY2(staticTexts.contains(textOf(widget)), qPrintable(widget->objectName()));
+        }
+        QCOMPARE(texts, 10); // nine labels and sPanel1
+        QVERIFY(staticTexts.contains(u"Возможность работать и играть во время работы программы\r\n"
+                                     u"Автоматическое разгадывание капчи (Antigate)\r\n"
+                                     u"Накрутка баланса сразу с нескольких аккаунтов\r\n"
+                                     u"Скорость накрутки \"PRO\""_s));
     }
 
     void theTermsFitTheirMemoWhole()

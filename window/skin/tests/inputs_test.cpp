@@ -163,6 +163,15 @@ private Q_SLOTS:
         QVERIFY(!pixels::inkWhere(list, isWhite, highlighted).isNull()); // its text
         QVERIFY(pixels::inkWhere(list, isSelection, plain).isNull());
         QCOMPARE(pixels::at(list, plain.left() + 1, plain.top() + 1), QRgb(0xFFFFFF));
+
+        // Framed in the skin's silver line all round, like every other border of the window.
+        const QImage popup = pixels::grab(view->window());
+        const int right = popup.width() - 1;
+        const int bottom = popup.height() - 1;
+        for (const QPoint edge : {QPoint(right / 2, 0), QPoint(right / 2, bottom), QPoint(0, bottom / 2),
+                                  QPoint(right, bottom / 2), QPoint(0, 0), QPoint(right, bottom)})
+            QCOMPARE(pixels::at(popup, edge.x(), edge.y()), QRgb(0xC0C0C0));
+        QCOMPARE(pixels::at(popup, 1, 1), QRgb(0xFFFFFF));
         combo.hidePopup();
     }
 

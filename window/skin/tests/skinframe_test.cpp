@@ -1,4 +1,5 @@
 #include "SkinFrame.h"
+#include "SystemMenu.h"
 #include "TsButton.h"
 #include "TsComboBox.h"
 #include "TsMemo.h"
@@ -9,9 +10,11 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -198,6 +201,135 @@ private Q_SLOTS:
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
         QTest::keyClick(focused, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(!frame->isVisible());
+    }
+
+    // The window menu where the platform lends a frameless window none.
+    void systemMenuOpensAtTheIconTheTitleBarAndAltSpace_data()
+    {
+        QTest::addColumn<int>("opener");
+        QTest::addRow("icon click") << 0;
+        QTest::addRow("right click on the title bar") << 1;
+        QTest::addRow("Alt+Space on a focused button") << 2;
+    }
+
+    void systemMenuOpensAtTheIconTheTitleBarAndAltSpace()
+    {
+        QFETCH(int, opener);
+        QWidget *form = makeForm();
+        auto *focused = new QPushButton(QStringLiteral("Лайки"), form);
+        const auto frame = frameAround(form);
+        frame->show();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        focused->setFocus();
+        QSignalSpy pressed(focused, &QPushButton::pressed);
+        auto *icon = frame->findChild<QWidget *>(QStringLiteral("systemMenuButton"));
+        QVERIFY(icon);
+        const QPoint title(300, 15);
+        switch (opener) {
+        case 0: QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center()); break;
+        case 1: {
+            // What the platform makes of a right click; QTest's click sends only the press.
+            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, title, frame->mapToGlobal(title));
+            QApplication::sendEvent(frame.get(), &rightClick);
+            break;
+        }
+        case 2: QTest::keyClick(focused, Qt::Key_Space, Qt::AltModifier); break;
+        }
+        auto *menu = frame->findChild<SystemMenu *>(QStringLiteral("systemMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), frame->mapToGlobal(opener == 1 ? title : QPoint(icon->x(), 30)));
+        QCOMPARE(pressed.count(), 0);
+        menu->hide();
+    }
+
+    void systemMenuEntriesFollowTheWindowState_data()
+    {
+        QTest::addColumn<bool>("minimized");
+        QTest::addColumn<QList<bool>>("enabled");
+        QTest::addRow("normal") << false << QList<bool>{false, true, false, true, false, true};
+        QTest::addRow("minimized") << true << QList<bool>{true, false, false, false, false, true};
+    }
+
+    void systemMenuEntriesFollowTheWindowState()
+    {
+        QFETCH(bool, minimized);
+        QFETCH(QList<bool>, enabled);
+        const auto frame = frameAround(makeForm());
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        if (minimized)
+            frame->showMinimized();
+        frame->showSystemMenu(frame->mapToGlobal(frame->systemMenuAnchor()));
+        auto *menu = frame->findChild<SystemMenu *>(QStringLiteral("systemMenu"));
+        QVERIFY(menu);
+
+        QStringList texts;
+        QList<bool> states;
+        for (const QAction *action : menu->actions()) {
+            if (action->isSeparator()) {
+                texts << QStringLiteral("-");
+                continue;
+            }
+            texts << action->text();
+            states << action->isEnabled();
+        }
+        QCOMPARE(texts, (QStringList{QStringLiteral("Восстановить"), QStringLiteral("Переместить"),
+                                     QStringLiteral("Размер"), QStringLiteral("Свернуть"),
+                                     QStringLiteral("Развернуть"), QStringLiteral("-"),
+                                     QStringLiteral("Закрыть\tAlt+F4")}));
+        QCOMPARE(states, enabled);
+        QCOMPARE(menu->defaultAction(), menu->action(SystemMenu::Entry::Close));
+        menu->hide();
+
+        if (minimized) {
+            menu->action(SystemMenu::Entry::Restore)->trigger();
+            QVERIFY(!frame->isMinimized());
+        } else {
+            menu->action(SystemMenu::Entry::Minimize)->trigger();
+            QVERIFY(frame->isMinimized());
+        }
+    }
+
+    void systemMenuMoveFollowsTheKeysUntilEnterOrEscape()
+    {
+        const auto frame = frameAround(makeForm());
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        frame->showSystemMenu(frame->mapToGlobal(frame->systemMenuAnchor()));
+        auto *menu = frame->findChild<SystemMenu *>(QStringLiteral("systemMenu"));
+        QVERIFY(menu);
+        const QPoint start = frame->pos();
+
+        const auto moveByKeys = [&](const QList<Qt::Key> &keys) {
+            menu->action(SystemMenu::Entry::Move)->trigger();
+            QTRY_COMPARE(QWidget::keyboardGrabber(), frame.get());
+            for (const Qt::Key key : keys)
+                QTest::keyClick(frame.get(), key);
+        };
+        moveByKeys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return});
+        QCOMPARE(frame->pos(), start + QPoint(16, 8));
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+
+        moveByKeys({Qt::Key_Left, Qt::Key_Up, Qt::Key_Up});
+        QCOMPARE(frame->pos(), start + QPoint(8, -8));
+        QTest::keyClick(frame.get(), Qt::Key_Escape);
+        QCOMPARE(frame->pos(), start + QPoint(16, 8));
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+    }
+
+    void systemMenuCloseClosesTheWindow()
+    {
+        const auto frame = frameAround(makeForm());
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        frame->showSystemMenu(frame->mapToGlobal(frame->systemMenuAnchor()));
+        auto *menu = frame->findChild<SystemMenu *>(QStringLiteral("systemMenu"));
+        QVERIFY(menu);
+        menu->action(SystemMenu::Entry::Close)->trigger();
         QVERIFY(!frame->isVisible());
     }
 

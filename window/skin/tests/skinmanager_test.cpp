@@ -13,6 +13,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <condition_variable>
+#include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 // Which skin the manager takes, and that the form's controls then paint with it.
 class SkinManagerTest : public QObject
 {
@@ -34,6 +43,14 @@ class SkinManagerTest : public QObject
                               "combobox = #FFFFFF\ncombobox.text = #000000\n")
             .arg(panelLow)
             .toUtf8();
+    }
+
+    // A valid skin padded with a comment line to exactly `size` bytes.
+    static QByteArray skinFileOfSize(qsizetype size)
+    {
+        QByteArray content = skinFile(QStringLiteral("#123456")) + "#";
+        content += QByteArray(size - content.size() - 1, 'x') + "\n";
+        return content;
     }
 
     static void write(const QString &path, const QByteArray &content)
@@ -133,6 +150,117 @@ private Q_SLOTS:
         QVERIFY(form.manager->skinFile().isEmpty());
         QCOMPARE(*form.manager->skin(), SkinValues::internal());
         QCOMPARE(pixels::at(pixels::grab(form.panel), 5, 5), QRgb(0xF6F6F6));
+    }
+
+    void onlyARegularFileWithinTheLimitIsRead_data()
+    {
+        using Make = std::function<bool(const QString &skin, const QString &folder)>;
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<bool>("taken");
+        QTest::addRow("FIFO without a writer") << Make([](const QString &skin, const QString &) {
+            return mkfifo(QFile::encodeName(skin), 0600) == 0;
+        }) << false;
+        QTest::addRow("link to /dev/zero") << Make([](const QString &skin, const QString &) {
+            return QFile::link(QStringLiteral("/dev/zero"), skin);
+        }) << false;
+        QTest::addRow("link to a FIFO") << Make([](const QString &skin, const QString &folder) {
+            const QString fifo = QDir(folder).filePath(QStringLiteral("fifo"));
+            return mkfifo(QFile::encodeName(fifo), 0600) == 0 && QFile::link(fifo, skin);
+        }) << false;
+        QTest::addRow("skin of exactly 64 KiB") << Make([](const QString &skin, const QString &) {
+            write(skin, skinFileOfSize(64 * 1024));
+            return QFileInfo(skin).size() == 64 * 1024;
+        }) << true;
+        QTest::addRow("skin one byte over 64 KiB") << Make([](const QString &skin, const QString &) {
+            write(skin, skinFileOfSize(64 * 1024 + 1));
+            return QFileInfo(skin).size() == 64 * 1024 + 1;
+        }) << false;
+    }
+
+    void onlyARegularFileWithinTheLimitIsRead()
+    {
+        using Make = std::function<bool(const QString &skin, const QString &folder)>;
+        QFETCH(Make, make);
+        QFETCH(bool, taken);
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("skins"));
+        QDir().mkpath(folder);
+        QVERIFY(make(QDir(folder).filePath(kName + QStringLiteral(".skin")), root.path()));
+
+        TsSkinManager manager;
+        manager.activate(nullptr);
+        manager.setSkinDirectory(folder);
+        manager.activate(nullptr);
+        QCOMPARE(manager.source(), taken ? TsSkinManager::Source::Outside : TsSkinManager::Source::Internal);
+    }
+
+    // The name swapped between a skin and a FIFO while the manager looks at it: a check
+    // by name followed by an open by name sooner or later opens the FIFO and waits there
+    // for a writer. The watchdog plays that writer, so a hang fails instead of sticking.
+    void skinSwappedForAFifoNeverHoldsUpTheStart()
+    {
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        const QByteArray skin = QFile::encodeName(dir.filePath(kName + QStringLiteral(".skin")));
+        const QByteArray good = QFile::encodeName(dir.filePath(QStringLiteral("good")));
+        const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));
+        const QByteArray spare = QFile::encodeName(dir.filePath(QStringLiteral("spare")));
+        write(QString::fromLocal8Bit(good), skinFile(QStringLiteral("#123456")));
+        QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            // Hard links renamed over the name: it is always one or the other, never missing.
+            for (bool toFifo = true; !stop; toFifo = !toFifo) {
+                if (link(toFifo ? fifo.constData() : good.constData(), spare.constData()) == 0)
+                    rename(spare.constData(), skin.constData());
+            }
+        });
+
+        std::mutex mutex;
+        std::condition_variable progress;
+        int rounds = 0;
+        bool hung = false;
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex);
+            for (int seen = -1; !stop;) {
+                if (progress.wait_for(lock, std::chrono::seconds(5),
+                                      [&] { return stop || rounds != seen; })) {
+                    seen = rounds;
+                    continue;
+                }
+                hung = true;
+                const int writer = open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0)
+                    close(writer);
+            }
+        });
+
+        TsSkinManager manager;
+        manager.setSkinDirectory(root.path());
+        int outside = 0;
+        int internal = 0;
+        // Until both sides of the swap have been met often enough to have met the race.
+        for (int round = 0; round < 200000 && !(round >= 2000 && outside >= 100 && internal >= 100);
+             ++round) {
+            manager.activate(nullptr);
+            ++(manager.source() == TsSkinManager::Source::Outside ? outside : internal);
+            const std::lock_guard lock(mutex);
+            ++rounds;
+            progress.notify_one();
+            if (hung)
+                break;
+        }
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+            progress.notify_one();
+        }
+        swapper.join();
+        watchdog.join();
+        QVERIFY2(!hung, "reading the skin waited on the FIFO");
+        QVERIFY2(outside >= 100 && internal >= 100,
+                 qPrintable(QStringLiteral("outside %1, internal %2").arg(outside).arg(internal)));
     }
 
     void labelsAndPicturesLieUnderTheOtherControls()

@@ -1,0 +1,22 @@
+#pragma once
+
+// Qt ends a program that reaches no window system (no X display set, a display with
+// no server, no usable platform plugin) with a few lines of its own and abort(),
+// which leaves a core. Held while the application object is made, this guard says
+// instead in one line which display could not be reached and ends the program with
+// status 1. Whatever else Qt reports meanwhile is held and passed on once the window
+// system is there.
+class NoDisplayGuard
+{
+public:
+    explicit NoDisplayGuard(const char *programPath);
+    ~NoDisplayGuard();
+    NoDisplayGuard(const NoDisplayGuard &) = delete;
+    NoDisplayGuard &operator=(const NoDisplayGuard &) = delete;
+
+    // The application object stands: messages flow as usual from here on.
+    void release();
+
+private:
+    bool held_ = true;
+};
