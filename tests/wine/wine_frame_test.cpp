@@ -1,5 +1,5 @@
 // The Windows side of the skinned frame under Wine: the title bar moves the window, the
-// minimize and close buttons, the system menu and Alt+F4 work through Windows, and the
+// minimize and close buttons, the window's menu and Alt+F4 work through Windows, and the
 // window is slightly translucent. There is no window manager on the X server, so whether
 // the window is minimized is asked of Windows (IsIconic) rather than seen.
 
@@ -14,6 +14,8 @@ namespace e2e
 {
 namespace
 {
+
+using e2e::PrintTo; // rows of the table below print as their names
 
 std::string str(int value)
 {
@@ -95,18 +97,48 @@ TEST_F(WineFrame, AltF4EndsTheProgram)
     expectEndedCleanly();
 }
 
-TEST_F(WineFrame, SystemMenuFromTheKeyboardClosesTheProgram)
+// How the window's menu is opened, and whether Close is then picked in it.
+struct MenuCase {
+    const char *name;
+    enum class Open { AltSpace, IconClick, RightClickOnTitle, IconDoubleClick } open;
+};
+
+class WineSystemMenu : public WineFrame, public ::testing::WithParamInterface<MenuCase>
 {
+};
+
+// Windows' own menu at the window's corner, Close picked by its accelerator (Wine speaks
+// English here); a double click on the icon closes at once, as on Windows.
+TEST_P(WineSystemMenu, ClosesTheProgram)
+{
+    const Point icon = frameCentre("systemMenuButton");
+    const Point title{rig.windowRect().x + rig.windowRect().width - 150, rig.windowRect().y + 15};
     const std::vector<std::string> before = rig.windowsOnScreen();
-    rig.x().key("alt+space");
-    // Windows' own menu, at the window's corner; its Close item by its accelerator (Wine
-    // speaks English here).
-    const std::string menu = rig.waitForNewWindow(before, 10s);
-    ASSERT_FALSE(menu.empty()) << "Alt+Space opened no menu";
-    rig.x().savePng(rig.x().windowRect(menu), artifactsDir() / "wine_system_menu.png");
-    rig.x().key("c");
+    switch (GetParam().open) {
+    case MenuCase::Open::AltSpace: rig.x().key("alt+space"); break;
+    case MenuCase::Open::IconClick: rig.x().click(icon); break;
+    case MenuCase::Open::RightClickOnTitle:
+        rig.x().tool({"xdotool", "mousemove", str(title.x), str(title.y), "click", "3"});
+        break;
+    case MenuCase::Open::IconDoubleClick: rig.x().clickRepeatedly(icon, 2, 80); break;
+    }
+    if (GetParam().open != MenuCase::Open::IconDoubleClick) {
+        const std::string menu = rig.waitForNewWindow(before, 10s);
+        ASSERT_FALSE(menu.empty()) << "no menu opened";
+        rig.x().savePng(rig.x().windowRect(menu), artifactsDir() / "wine_system_menu.png");
+        rig.x().key("c");
+    }
     expectEndedCleanly();
 }
+
+const MenuCase kMenuCases[] = {
+    {"alt_space", MenuCase::Open::AltSpace},
+    {"icon_click", MenuCase::Open::IconClick},
+    {"right_click_on_title", MenuCase::Open::RightClickOnTitle},
+    {"icon_double_click", MenuCase::Open::IconDoubleClick},
+};
+
+INSTANTIATE_TEST_SUITE_P(Wine, WineSystemMenu, ::testing::ValuesIn(kMenuCases), RowName());
 
 TEST_F(WineFrame, SlightlyTranslucent)
 {
