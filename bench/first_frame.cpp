@@ -258,8 +258,11 @@ private:
             if (mapped->event != root_ || mappedAt || !geometries_.count(mapped->window))
                 return;
             // The first top-level window to appear is the one timed; a program creates
-            // others (Qt's client leader), but never maps them.
+            // others (Qt's client leader), but never maps them. Wine maps helpers of one
+            // pixel, which are not it either.
             const Geometry &geometry = geometries_[mapped->window];
+            if (geometry.width <= 1 || geometry.height <= 1)
+                return;
             target_.window = mapped->window;
             target_.x = geometry.x;
             target_.y = geometry.y;

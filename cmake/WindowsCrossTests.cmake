@@ -31,4 +31,6 @@ set_tests_properties(${_test} PROPERTIES
   # As in CI, whatever the developer's session: no display, so nothing can pop up.
   ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:"
   TIMEOUT 300
+  # The prefix is the Windows program's tests' too; one wineserver serves one test at a time.
+  RESOURCE_LOCK wine_prefix
 )

@@ -15,8 +15,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest clang-format
   xvfb xauth xdotool x11-utils imagemagick strace procps openbox
   python3 python3-pefile desktop-file-utils
-  # the Windows program and its tests under Wine
-  g++-mingw-w64-x86-64-posix wine64
+  # the Windows program and its tests under Wine; its Qt, unpacked or built from source
+  g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev
   # benchmarks
   libxcb-damage0-dev valgrind
   # packages: making them, checking them, installing them on a fresh system

@@ -203,15 +203,26 @@ void LauncherRig::start()
     spec.user = user;
     launcher_ = Child(spec);
 
-    // The server is ours alone: the first window that shows is the launcher's.
-    std::vector<std::string> shown;
+    // The server is ours alone: the first window that shows is the launcher's. (Wine
+    // keeps a few windows of one pixel mapped beside it; they are not.)
     waitUntil(30s * kSlowdown, [&] {
-        shown = x_->viewableTopLevels();
-        return !shown.empty() || !launcher_.running();
+        for (const std::string &id : x_->viewableTopLevels()) {
+            Rect rect;
+            try {
+                rect = x_->windowRect(id);
+            } catch (const std::runtime_error &) {
+                continue; // gone again meanwhile
+            }
+            if (rect.width > 1 && rect.height > 1) {
+                windowId_ = id;
+                windowRect_ = rect;
+                return true;
+            }
+        }
+        return !launcher_.running();
     });
-    if (shown.empty())
+    if (windowId_.empty())
         throw std::runtime_error("the launcher showed no window\n" + describe());
-    windowId_ = shown.front();
     if (windowManager.empty()) {
         // There is no window manager here to give the new window the focus; do what it would.
         x_->tool({"xdotool", "windowfocus", "--sync", windowId_});
@@ -228,8 +239,8 @@ void LauncherRig::start()
             throw std::runtime_error("the window manager's frame holds no window of the launcher\n" +
                                      describe());
         x_->tool({"xdotool", "windowactivate", "--sync", windowId_});
+        windowRect_ = x_->windowRect(windowId_);
     }
-    windowRect_ = x_->windowRect(windowId_);
     // Painted once: the first capture that stays the same.
     x_->captureSettled(windowRect_);
 }
@@ -312,22 +323,49 @@ void LauncherRig::clickTab(int index)
     x_->click(tabPoint(index));
 }
 
+std::string LauncherRig::waitForNewWindow(const std::vector<std::string> &before,
+                                          std::chrono::milliseconds timeout) const
+{
+    std::string found;
+    waitUntil(timeout, [&] {
+        for (const std::string &id : windowsOnScreen()) {
+            if (std::find(before.begin(), before.end(), id) != before.end())
+                continue;
+            try {
+                const Rect rect = x_->windowRect(id);
+                if (rect.width > 1 && rect.height > 1) {
+                    found = id;
+                    return true;
+                }
+            } catch (const std::runtime_error &) {
+                // gone again meanwhile
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
 void LauncherRig::chooseByMouse(const std::string &list, int entry)
 {
     const std::vector<std::string> before = windowsOnScreen();
     click(list);
-    std::string popup;
-    waitUntil(5s * kSlowdown, [&] {
-        for (const std::string &id : windowsOnScreen())
-            if (std::find(before.begin(), before.end(), id) == before.end())
-                popup = id;
-        return !popup.empty();
-    });
+    const std::string popup = waitForNewWindow(before, 5s * kSlowdown);
     if (popup.empty())
         throw std::runtime_error("clicking " + list + " opened no popup");
     const Rect at = x_->windowRect(popup);
-    x_->click(Point{at.x, at.y} + map_.entries.at(list).at(static_cast<std::size_t>(entry)));
-    if (!waitUntil(5s * kSlowdown, [&] { return windowsOnScreen().size() == before.size(); }))
+    // Onto the entry first, and click once the list has drawn it under the pointer: a list
+    // takes no click in the first moments after it opens unless the pointer has moved
+    // since, which a busy Wine may not yet have told it.
+    const Point point = Point{at.x, at.y} + map_.entries.at(list).at(static_cast<std::size_t>(entry));
+    x_->moveMouse(point);
+    x_->captureSettled(at);
+    x_->click(point);
+    const auto closed = [&] {
+        const std::vector<std::string> shown = windowsOnScreen();
+        return std::find(shown.begin(), shown.end(), popup) == shown.end();
+    };
+    if (!waitUntil(5s * kSlowdown, closed))
         throw std::runtime_error("the popup of " + list + " stayed open");
 }
 

@@ -51,7 +51,7 @@ public:
     static constexpr int kClientHeight = 539;
 
     LauncherRig();
-    ~LauncherRig();
+    virtual ~LauncherRig();
     LauncherRig(const LauncherRig &) = delete;
     LauncherRig &operator=(const LauncherRig &) = delete;
 
@@ -124,13 +124,20 @@ public:
 
     // The top-level windows that are on screen.
     std::vector<std::string> windowsOnScreen() const { return x_->viewableTopLevels(); }
+    // The first window on screen that is not one of `before` and is more than a pixel
+    // (Wine maps and unmaps little helpers of its own), once there is one; "" if none
+    // shows within `timeout`.
+    std::string waitForNewWindow(const std::vector<std::string> &before,
+                                 std::chrono::milliseconds timeout) const;
 
     std::string describe() const; // for failure messages: records and output
 
+protected:
+    // The processes of ours that are not programs the launcher started.
+    virtual std::vector<pid_t> notStartedByLauncher() const;
+
 private:
     WindowMap measure() const;
-    // The processes of ours that are not programs the launcher started.
-    std::vector<pid_t> notStartedByLauncher() const;
     std::vector<std::string> hiding() const; // hide_folders and its folders, to put before a program
     void startWindowManager();
 

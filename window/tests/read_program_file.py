@@ -1,5 +1,15 @@
 #!/usr/bin/python3
-"""Reads back the version block, manifest and icon of a Windows program file."""
+"""Reads back the version block, manifest and icon of a Windows program file.
+
+  read_program_file.py PROGRAM [--system-dlls FOLDER] [--embeds FILE]
+
+--system-dlls: every DLL the program imports must be one that Windows itself provides,
+  that is an API set (api-ms-win-*) or a DLL of that name in FOLDER (Wine's own builds
+  of the Windows system DLLs): no Qt, no compiler runtime, nothing to ship beside it.
+--embeds: FILE's bytes must appear whole in the program (a resource stored uncompressed).
+"""
+import argparse
+import os
 import struct
 import sys
 
@@ -9,6 +19,8 @@ RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 
 
 def resources(pe, type_id):
+    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        return
     for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
         if entry.id == type_id:
             for name in entry.directory.entries:
@@ -17,7 +29,11 @@ def resources(pe, type_id):
                     yield name, pe.get_data(data.OffsetToData, data.Size)
 
 
-def main(path):
+def imported_dlls(pe):
+    return sorted({entry.dll.decode("ascii").lower() for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])})
+
+
+def main(path, system_dlls=None, embeds=None):
     pe = pefile.PE(path)
     failures = []
 
@@ -25,11 +41,14 @@ def main(path):
         if actual != expected:
             failures.append(f"{what}: {actual!r}, expected {expected!r}")
 
-    fixed = pe.VS_FIXEDFILEINFO[0]
-    check("file version", (fixed.FileVersionMS, fixed.FileVersionLS), (0x00010002, 0))
-    check("product version", (fixed.ProductVersionMS, fixed.ProductVersionLS), (0x00010002, 0))
+    fixed = getattr(pe, "VS_FIXEDFILEINFO", [None])[0]
+    check("version block", fixed is not None, True)
+    if fixed:
+        check("file version", (fixed.FileVersionMS, fixed.FileVersionLS), (0x00010002, 0))
+        check("product version", (fixed.ProductVersionMS, fixed.ProductVersionLS), (0x00010002, 0))
 
-    tables = [t for info in pe.FileInfo[0] if info.Key == b"StringFileInfo" for t in info.StringTable]
+    file_info = getattr(pe, "FileInfo", [[]])[0]
+    tables = [t for info in file_info if info.Key == b"StringFileInfo" for t in info.StringTable]
     check("string blocks", [t.LangID for t in tables], [b"040904E4"])
     if tables:
         check("strings", dict(tables[0].entries), {b"FileVersion": b"1.2", b"ProductVersion": b"1.2"})
@@ -56,12 +75,30 @@ def main(path):
     icons = {name.id: data for name, data in resources(pe, RT_ICON)}
     check("256 px icon stored as PNG", any(d.startswith(b"\x89PNG") for d in icons.values()), True)
 
+    if system_dlls:
+        provided = {name.lower() for name in os.listdir(system_dlls)}
+        imports = imported_dlls(pe)
+        print("imports:", " ".join(imports))
+        foreign = [dll for dll in imports if not dll.startswith("api-ms-win-") and dll not in provided]
+        check("DLLs imported that Windows does not provide", foreign, [])
+
+    if embeds:
+        with open(embeds, "rb") as catalogue, open(path, "rb") as program:
+            check(f"{os.path.basename(embeds)} embedded whole", catalogue.read() in program.read(), True)
+
     for failure in failures:
         print(failure)
     if not failures:
-        print("version block, manifest and icon as expected")
+        print("version block, manifest and icon as expected" +
+              (", only system DLLs imported" if system_dlls else "") +
+              (f", {os.path.basename(embeds)} embedded" if embeds else ""))
     return 1 if failures else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    arguments = argparse.ArgumentParser(description="Reads back what a Windows program file carries.")
+    arguments.add_argument("program")
+    arguments.add_argument("--system-dlls", metavar="FOLDER")
+    arguments.add_argument("--embeds", metavar="FILE")
+    options = arguments.parse_args()
+    sys.exit(main(options.program, options.system_dlls, options.embeds))

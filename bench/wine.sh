@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Times the Windows program to its first painted frame under Wine on Xvfb, against a bare
+# static Qt window .exe of the same outer size built the same way, alternated run by run,
+# and prints the medians and their ratio. A report, not a check: there is no target.
+#
+#   bench/wine.sh                 # 15 start-ups of each
+#   BENCH_RUNS=30 bench/wine.sh
+#
+# Needs the static Qt for Windows (see the README's Windows section). Builds into
+# build-bench/ like run.sh (the Windows programs into build-bench/windows/), keeps the raw
+# runs in build-bench/bench-results-wine/ and its own Wine prefix in build-bench/.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BENCH_BUILD_DIR:-$root/build-bench}
+runs=${BENCH_RUNS:-15}
+if ((runs < 10)); then
+  echo "BENCH_RUNS must be at least 10: a median of fewer start-ups is noise" >&2
+  exit 2
+fi
+
+"$root/scripts/deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+if ! ninja -C "$build" -t targets all | grep -q '^project2_windows:'; then
+  echo "No static Qt for Windows: see the README's Windows section" >&2
+  exit 2
+fi
+cmake --build "$build" -j 2 --target first_frame project2_windows
+
+watch=$build/bench/first_frame
+declare -A program=([bare]=$build/windows/bench/bare_window.exe [Project2]=$build/windows/window/Project2.exe)
+names=(bare Project2)
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+
+results=$build/bench-results-wine
+rm -rf "$results"
+mkdir -p "$results"
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$results/xvfb.log" || exit 2
+
+# Both programs meet the same Wine: one prefix, its server kept running between the runs
+# (else each start-up would time Wine's own start first), nothing offered to install.
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+run_env=(env -i HOME="$HOME" PATH="$PATH" LANG=C.UTF-8 DISPLAY="$display" WINEPREFIX="$WINEPREFIX"
+         WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES")
+trap '"$wineserver" -k 2>/dev/null || true; cleanup' EXIT
+"${run_env[@]}" "$wineserver" -k 2>/dev/null || true
+"${run_env[@]}" "$wineserver" -p
+"${run_env[@]}" "$wine64" wineboot --init >"$results/wineboot.log" 2>&1
+
+value() { awk -v key="$1" '$1 == key { print $2; exit }' "$2"; }
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+startup() { # name, output file
+  "${run_env[@]}" "$watch" --timeout 60 -- "$wine64" "${program[$1]}" >"$2"
+}
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "Start-up under Wine: $runs runs of each on Xvfb $display, alternated (load average $load_before)"
+for name in "${names[@]}"; do
+  startup "$name" "$results/warmup-$name.txt"
+done
+for i in $(seq "$runs"); do
+  order=("${names[@]}")
+  ((i % 2 == 0)) && order=($(printf '%s\n' "${names[@]}" | tac))
+  for name in "${order[@]}"; do
+    startup "$name" "$results/startup-$name-$i.txt"
+  done
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+declare -A frame fastest window
+for name in "${names[@]}"; do
+  frame[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value first_frame_ms "$f"; done | median)
+  fastest[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value first_frame_ms "$f"; done | sort -g | head -n1)
+  window[$name]=$(value window "$results/startup-$name-1.txt")
+done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+summary=$results/summary.md
+{
+  echo
+  echo "| Measure under Wine | bare window .exe | Project2.exe | Project2 vs bare |"
+  echo "| --- | ---: | ---: | ---: |"
+  printf '| first frame, median of %s (ms) | %.1f | %.1f | %sx |\n' "$runs" "${frame[bare]}" "${frame[Project2]}" \
+    "$(ratio "${frame[Project2]}" "${frame[bare]}")"
+  printf '| first frame, fastest (ms) | %.1f | %.1f | %sx |\n' "${fastest[bare]}" "${fastest[Project2]}" \
+    "$(ratio "${fastest[Project2]}" "${fastest[bare]}")"
+  echo
+  echo "Windows ${window[bare]%%+*} and ${window[Project2]%%+*}; load average $load_before before," \
+    "$load_after after; raw figures in $results"
+} >"$summary"
+cat "$summary"
