@@ -39,6 +39,7 @@ results=$build/bench-results
 rm -rf "$results"
 mkdir -p "$results"
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/startups.sh"
 
 start_xvfb "$results/xvfb.log" || exit 2
 
@@ -48,10 +49,6 @@ mkdir -m 700 "$work/runtime"
 run_env=(env -i HOME="$HOME" PATH="$PATH" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
          DBUS_SESSION_BUS_ADDRESS=disabled:)
 
-value() { awk -v key="$1" '$1 == key { print $2; exit }' "$2"; }
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 startup() { # name, output file, watcher options...
   local name=$1 file=$2
   shift 2
@@ -66,17 +63,7 @@ if awk -v load="${load_before%% *}" -v cpus="$(nproc)" 'BEGIN { exit !(load > cp
   echo "warning: the machine is busy; the start-up ratio will read lower than on a quiet one" >&2
 fi
 
-# One start-up of each first to fill the page cache and fontconfig's caches.
-for name in "${names[@]}"; do
-  startup "$name" "$results/warmup-$name.txt"
-done
-for i in $(seq "$runs"); do
-  order=("${names[@]}")
-  ((i % 2 == 0)) && order=($(printf '%s\n' "${names[@]}" | tac))
-  for name in "${order[@]}"; do
-    startup "$name" "$results/startup-$name-$i.txt"
-  done
-done
+alternate_startups "$runs" "${names[@]}"
 
 echo "Idle: ${idle_seconds} s untouched after a pointer sweep over the window"
 for name in "${names[@]}"; do

@@ -37,6 +37,7 @@ results=$build/bench-results-wine
 rm -rf "$results"
 mkdir -p "$results"
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/startups.sh"
 start_xvfb "$results/xvfb.log" || exit 2
 
 # Both programs meet the same Wine: one prefix, its server kept running between the runs
@@ -49,26 +50,13 @@ trap '"$wineserver" -k 2>/dev/null || true; cleanup' EXIT
 "${run_env[@]}" "$wineserver" -p
 "${run_env[@]}" "$wine64" wineboot --init >"$results/wineboot.log" 2>&1
 
-value() { awk -v key="$1" '$1 == key { print $2; exit }' "$2"; }
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 startup() { # name, output file
   "${run_env[@]}" "$watch" --timeout 60 -- "$wine64" "${program[$1]}" >"$2"
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "Start-up under Wine: $runs runs of each on Xvfb $display, alternated (load average $load_before)"
-for name in "${names[@]}"; do
-  startup "$name" "$results/warmup-$name.txt"
-done
-for i in $(seq "$runs"); do
-  order=("${names[@]}")
-  ((i % 2 == 0)) && order=($(printf '%s\n' "${names[@]}" | tac))
-  for name in "${order[@]}"; do
-    startup "$name" "$results/startup-$name-$i.txt"
-  done
-done
+alternate_startups "$runs" "${names[@]}"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 declare -A frame fastest window

@@ -66,6 +66,14 @@ void deepCurrentFolder(LauncherRig &rig)
 
 const char kLiberationFolder[] = "/usr/share/fonts/truetype/liberation";
 
+// Hiding a folder takes a mount namespace of our own with "/" made private, which root
+// has on a machine but not inside a chroot, whose "/" is no mount point.
+bool foldersCanBeHidden()
+{
+    static const bool can = run({HIDE_FOLDERS_PATH, kLiberationFolder, "--", "/bin/true"}, {}).ok();
+    return can;
+}
+
 // As on a machine without fonts-liberation: the window's own font set cannot be made, and
 // the system's configuration, here one that knows only the DejaVu faces, takes over.
 void onlyDejaVuFonts(LauncherRig &rig)
@@ -166,6 +174,8 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     const SurroundingsCase &c = GetParam();
     LauncherRig rig;
     c.spoil(rig);
+    if (!rig.hiddenFolders.empty() && !foldersCanBeHidden())
+        GTEST_SKIP() << "folders cannot be hidden here (no private mount namespace)";
     const auto workBefore = snapshot(rig.work);
     rig.start();
     const std::vector<std::string> windows = rig.windowsOnScreen();
@@ -309,6 +319,8 @@ INSTANTIATE_TEST_SUITE_P(RealWindow, NoDisplay, ::testing::ValuesIn(kNoDisplayCa
 // the system's configuration and of the window's own set, which looks in that folder.
 TEST(SurroundingsFixture, FontConfigHasNeitherTimesNorLiberation)
 {
+    if (!foldersCanBeHidden())
+        GTEST_SKIP() << "folders cannot be hidden here (no private mount namespace)";
     LauncherRig rig;
     onlyDejaVuFonts(rig);
     const Finished listed =
