@@ -20,7 +20,7 @@ PACKAGES=(
   # benchmarks
   libxcb-damage0-dev valgrind
   # packages: making them, checking them, installing them on a fresh system
-  dpkg-dev lintian debootstrap
+  lintian debootstrap
 )
 # Qt Designer, only to edit the window's design and for scripts/designer_round_trip.sh:
 # `scripts/deps.sh designer` adds it.
