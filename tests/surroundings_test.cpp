@@ -248,8 +248,10 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     EXPECT_TRUE(waitUntil(5s * kSlowdown, [&] { return liveStrays(server).empty(); }))
         << "a started program is still running";
     EXPECT_EQ(snapshot(rig.work), workBefore) << "the current directory changed (a core file?)";
-    EXPECT_TRUE(fs::is_empty(rig.home));
-    EXPECT_TRUE(fs::is_empty(rig.runtime));
+    // Compared as listings, so that a failure names what was left there.
+    const std::map<std::string, std::string> nothing;
+    EXPECT_EQ(snapshot(rig.home), nothing) << "written into the home folder";
+    EXPECT_EQ(snapshot(rig.runtime), nothing) << "written into the runtime folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, Surroundings, ::testing::ValuesIn(kCases), RowName());
