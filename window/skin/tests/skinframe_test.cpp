@@ -52,6 +52,13 @@ class SkinFrameTest : public QObject
         return frame;
     }
 
+    // The window menu, opened at the title bar's icon as a click there opens it.
+    static SystemMenu *openSystemMenu(SkinFrame &frame)
+    {
+        frame.showSystemMenu(frame.mapToGlobal(frame.systemMenuAnchor()));
+        return frame.findChild<SystemMenu *>(QStringLiteral("systemMenu"));
+    }
+
 private Q_SLOTS:
     void frameIsTitleBarAndBorderAroundTheForm()
     {
@@ -262,8 +269,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
         if (minimized)
             frame->showMinimized();
-        frame->showSystemMenu(frame->mapToGlobal(frame->systemMenuAnchor()));
-        auto *menu = frame->findChild<SystemMenu *>(QStringLiteral("systemMenu"));
+        SystemMenu *menu = openSystemMenu(*frame);
         QVERIFY(menu);
 
         QStringList texts;
@@ -298,8 +304,7 @@ private Q_SLOTS:
         const auto frame = frameAround(makeForm());
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        frame->showSystemMenu(frame->mapToGlobal(frame->systemMenuAnchor()));
-        auto *menu = frame->findChild<SystemMenu *>(QStringLiteral("systemMenu"));
+        SystemMenu *menu = openSystemMenu(*frame);
         QVERIFY(menu);
         const QPoint start = frame->pos();
 
@@ -326,8 +331,7 @@ private Q_SLOTS:
         const auto frame = frameAround(makeForm());
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        frame->showSystemMenu(frame->mapToGlobal(frame->systemMenuAnchor()));
-        auto *menu = frame->findChild<SystemMenu *>(QStringLiteral("systemMenu"));
+        SystemMenu *menu = openSystemMenu(*frame);
         QVERIFY(menu);
         menu->action(SystemMenu::Entry::Close)->trigger();
         QVERIFY(!frame->isVisible());
