@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,17 +14,31 @@ namespace launcher
 namespace
 {
 
+// What the path leads to, from one look at the one file it opens to. Asked by name twice
+// (is it a file, may it run), the answers could come from two files, when the folder on
+// the way is swapped in between: a program in one folder and nothing in the other made
+// "a file that may not run", and its path went to the opener. O_PATH opens without
+// reading anything, so a FIFO or a device answers at once. What is then started is asked
+// for by name again: whatever stands there by then starts if it is a program, and
+// nothing otherwise; the opener only ever gets a file seen as no program.
 posix::FileKind fileKind(const std::string &path)
 {
+    const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0)
+        return posix::FileKind::Missing;
+    posix::FileKind kind = posix::FileKind::Missing;
     struct stat info {
     };
-    if (stat(path.c_str(), &info) != 0)
-        return posix::FileKind::Missing;
-    if (S_ISDIR(info.st_mode))
-        return posix::FileKind::Folder;
-    if (!S_ISREG(info.st_mode))
-        return posix::FileKind::Missing;
-    return access(path.c_str(), X_OK) == 0 ? posix::FileKind::Executable : posix::FileKind::OtherFile;
+    if (fstat(fd, &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            kind = posix::FileKind::Folder;
+        else if (S_ISREG(info.st_mode))
+            // As access() by name: the real user, and no running from a noexec mount.
+            kind = faccessat(fd, "", X_OK, AT_EMPTY_PATH) == 0 ? posix::FileKind::Executable
+                                                               : posix::FileKind::OtherFile;
+    }
+    close(fd);
+    return kind;
 }
 
 std::vector<std::string> namesIn(const std::string &folder)

@@ -84,12 +84,13 @@ std::vector<pid_t> unrecordedChildren(const std::vector<Record> &records, const 
 std::vector<Record> waitForRecords(const fs::path &folder, std::size_t count,
                                    const std::vector<pid_t> &besides, std::chrono::milliseconds timeout)
 {
-    std::vector<Record> records;
     waitUntil(timeout, [&] {
-        records = readRecords(folder);
+        const std::vector<Record> records = readRecords(folder);
         return records.size() >= count && unrecordedChildren(records, besides).empty();
     });
-    return records;
+    // Read again: a program that wrote its record and ended between the reading above and
+    // the look at the children passed as ended, and its record is only there now.
+    return readRecords(folder);
 }
 
 std::string describe(const std::vector<Record> &records)

@@ -11,9 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <sched.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -185,6 +189,48 @@ TEST_F(StandInShell, ShellMetacharactersInAFileNameAreJustAName)
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name != "PWNED" && name != "c.exe") << "a shell ran: " << entry.path();
     }
+    EXPECT_EQ(printed(), "");
+}
+
+// KAVORIN swapped, atomically and over and over, with a folder that lacks the program
+// while its task button is clicked: each click starts the program or nothing. Had the
+// name been asked twice (is it a file, may it run), the answers could come from the two
+// folders, and the program's path would go to the opener.
+TEST_F(StandInShell, FolderSwappedDuringClicksNeverHandsTheProgramToTheOpener)
+{
+    constexpr int kClicks = 1000;
+    installOpener();
+    installProbe("KAVORIN/Zumtrix_like_KAVORIN.exe");
+    installProbe("control");
+    fs::create_directory(root_ / "other");
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        // Yielding after each swap lets a click see the folders in turn; swapped without a
+        // break, the folder is seldom the same twice in one click and nothing starts.
+        while (!stop) {
+            ASSERT_EQ(renameat2(AT_FDCWD, "KAVORIN", AT_FDCWD, "other", RENAME_EXCHANGE), 0);
+            sched_yield();
+        }
+    });
+    for (int click = 0; click < kClicks; ++click)
+        shellOpen("KAVORIN\\Zumtrix_like_KAVORIN.exe");
+    stop = true;
+    swapper.join();
+    shellOpen("control");
+
+    // Until the control program and every one started before it have their records.
+    const std::vector<Record> all = waitForRecords(1);
+    std::size_t started = 0;
+    for (const Record &record : all) {
+        EXPECT_NE(field(record, "name"), "xdg-open") << field(record, "arg1");
+        started += field(record, "name") == "Zumtrix_like_KAVORIN.exe";
+    }
+    ASSERT_TRUE(std::any_of(all.begin(), all.end(), [](const Record &r) {
+        return field(r, "name") == "control";
+    })) << describe(all);
+    // Both folders were met, or the race was not.
+    EXPECT_GT(started, 0u);
+    EXPECT_LT(started, std::size_t(kClicks));
     EXPECT_EQ(printed(), "");
 }
 
