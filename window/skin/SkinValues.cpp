@@ -32,12 +32,26 @@ constexpr SkinValues kMetroUi{
     .comboBoxText = 0x000000,
 };
 
-using Field = std::variant<QRgb SkinValues::*, int SkinValues::*>;
+// A size with the range in which the frame stays usable.
+struct Size {
+    int SkinValues::*field;
+    int min;
+    int max;
+};
+
+using Field = std::variant<QRgb SkinValues::*, Size>;
 
 struct Key {
     const char *name;
     Field field;
 };
+
+// The title bar holds the 24-pixel title buttons; any taller and it, with the border,
+// pushes the 539-pixel client area off a 768-line screen's working area. The icon's
+// button reaches 4 pixels into the border, and stays within the window from a border of
+// 4 on; a wider border than 16 only wastes the screen.
+constexpr Size kTitleHeight{&SkinValues::titleHeight, 24, 64};
+constexpr Size kFrameWidth{&SkinValues::frameWidth, 4, 16};
 
 constexpr std::array kKeys{
     Key{"background", &SkinValues::background},
@@ -47,8 +61,8 @@ constexpr std::array kKeys{
     Key{"title.active.text", &SkinValues::titleActiveText},
     Key{"title.inactive", &SkinValues::titleInactive},
     Key{"title.inactive.text", &SkinValues::titleInactiveText},
-    Key{"title.height", &SkinValues::titleHeight},
-    Key{"frame.width", &SkinValues::frameWidth},
+    Key{"title.height", kTitleHeight},
+    Key{"frame.width", kFrameWidth},
     Key{"button.top", &SkinValues::buttonTop},
     Key{"button.bottom", &SkinValues::buttonBottom},
     Key{"button.hover.top", &SkinValues::buttonHoverTop},
@@ -63,9 +77,6 @@ constexpr std::array kKeys{
     Key{"combobox", &SkinValues::comboBox},
     Key{"combobox.text", &SkinValues::comboBoxText},
 };
-
-// Sizes beyond this are a broken file, not a skin anyone means.
-constexpr int kMaxSize = 200;
 
 bool isHexDigit(QChar c)
 {
@@ -85,7 +96,8 @@ std::optional<QRgb> parseColour(QStringView value)
     return value.sliced(1).toUInt(nullptr, 16);
 }
 
-std::optional<int> parseSize(QStringView value)
+// Whole pixels only; a size out of its range makes the file no skin, as any other fault.
+std::optional<int> parseSize(QStringView value, const Size &range)
 {
     for (const QChar c : value) {
         if (!c.isDigit())
@@ -93,7 +105,7 @@ std::optional<int> parseSize(QStringView value)
     }
     bool ok = false;
     const int size = value.toInt(&ok);
-    return ok && size <= kMaxSize ? std::optional<int>(size) : std::nullopt;
+    return ok && size >= range.min && size <= range.max ? std::optional<int>(size) : std::nullopt;
 }
 
 bool assign(SkinValues &skin, const Field &field, QStringView value)
@@ -104,9 +116,10 @@ bool assign(SkinValues &skin, const Field &field, QStringView value)
             skin.*(*colour) = *parsed;
         return parsed.has_value();
     }
-    const auto parsed = parseSize(value);
+    const Size &size = std::get<Size>(field);
+    const auto parsed = parseSize(value, size);
     if (parsed)
-        skin.*std::get<int SkinValues::*>(field) = *parsed;
+        skin.*size.field = *parsed;
     return parsed.has_value();
 }
 

@@ -12,9 +12,10 @@
 //
 // An outside skin is a UTF-8 text file "<skin name>.skin" in the skin folder.
 // Each line is "key = value"; blank lines and lines starting with '#' are
-// skipped. Colours are written "#RRGGBB", sizes as whole pixels. The file must
-// name every key below exactly once and nothing else; a file that does not is
-// no skin at all, and the internal skin is used instead.
+// skipped. Colours are written "#RRGGBB", sizes as whole pixels within the
+// ranges below, which keep the title bar, its buttons and the client area
+// usable. The file must name every key below exactly once and nothing else; a
+// file that does not is no skin at all, and the internal skin is used instead.
 //
 //   background            window, pages and page control
 //   text                  text of labels, buttons, lists, captions
@@ -23,8 +24,8 @@
 //   title.active.text
 //   title.inactive        title bar of an inactive window
 //   title.inactive.text
-//   title.height          title bar height, pixels
-//   frame.width           window border width, pixels
+//   title.height          title bar height, 24 to 64 pixels
+//   frame.width           window border width, 4 to 16 pixels
 //   button.top            button gradient, top and bottom
 //   button.bottom
 //   button.hover.top      button gradient under the mouse

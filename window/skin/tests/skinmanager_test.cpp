@@ -45,6 +45,13 @@ class SkinManagerTest : public QObject
             .toUtf8();
     }
 
+    static QByteArray skinFileWithSizes(const QString &titleHeight, const QString &frameWidth)
+    {
+        return skinFile(QStringLiteral("#123456"))
+            .replace("title.height = 30", "title.height = " + titleHeight.toUtf8())
+            .replace("frame.width = 8", "frame.width = " + frameWidth.toUtf8());
+    }
+
     // A valid skin padded with a comment line to exactly `size` bytes.
     static QByteArray skinFileOfSize(qsizetype size)
     {
@@ -150,6 +157,57 @@ private Q_SLOTS:
         QVERIFY(form.manager->skinFile().isEmpty());
         QCOMPARE(*form.manager->skin(), SkinValues::internal());
         QCOMPARE(pixels::at(pixels::grab(form.panel), 5, 5), QRgb(0xF6F6F6));
+    }
+
+    // A title bar lower than its buttons, or none, leaves no way to close the window; one
+    // too high or a border too wide pushes the client area off a small screen.
+    void sizesOutOfTheirRangeLeaveTheInternalSkin_data()
+    {
+        QTest::addColumn<QString>("titleHeight");
+        QTest::addColumn<QString>("frameWidth");
+        QTest::addColumn<bool>("taken");
+        QTest::addRow("sizes of the internal skin") << QStringLiteral("30") << QStringLiteral("8") << true;
+        QTest::addRow("title bar as high as its buttons")
+            << QStringLiteral("24") << QStringLiteral("8") << true;
+        QTest::addRow("highest title bar") << QStringLiteral("64") << QStringLiteral("8") << true;
+        QTest::addRow("thinnest border") << QStringLiteral("30") << QStringLiteral("4") << true;
+        QTest::addRow("widest border") << QStringLiteral("30") << QStringLiteral("16") << true;
+        QTest::addRow("no title bar") << QStringLiteral("0") << QStringLiteral("8") << false;
+        QTest::addRow("title bar lower than its buttons")
+            << QStringLiteral("23") << QStringLiteral("8") << false;
+        QTest::addRow("no border") << QStringLiteral("30") << QStringLiteral("0") << false;
+        QTest::addRow("border narrower than the icon's button reaches")
+            << QStringLiteral("30") << QStringLiteral("3") << false;
+        QTest::addRow("title bar too high") << QStringLiteral("65") << QStringLiteral("8") << false;
+        QTest::addRow("border too wide") << QStringLiteral("30") << QStringLiteral("17") << false;
+        QTest::addRow("border of 200") << QStringLiteral("30") << QStringLiteral("200") << false;
+    }
+
+    void sizesOutOfTheirRangeLeaveTheInternalSkin()
+    {
+        QFETCH(QString, titleHeight);
+        QFETCH(QString, frameWidth);
+        QFETCH(bool, taken);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QTemporaryDir skins;
+        write(skins.filePath(kName + QStringLiteral(".skin")), skinFileWithSizes(titleHeight, frameWidth));
+        Form form;
+        form.activate(skins.path());
+
+        QCOMPARE(form.manager->source(),
+                 taken ? TsSkinManager::Source::Outside : TsSkinManager::Source::Internal);
+        const int title = taken ? titleHeight.toInt() : SkinValues::internal().titleHeight;
+        const int border = taken ? frameWidth.toInt() : SkinValues::internal().frameWidth;
+        auto *frame = qobject_cast<SkinFrame *>(form.form->window());
+        QVERIFY(frame);
+        QCOMPARE(frame->titleBarRect(), QRect(0, 0, frame->width(), title));
+        QCOMPARE(form.form->geometry(), QRect(QPoint(border, title), QSize(200, 120)));
+        QCOMPARE(frame->size(), QSize(200 + 2 * border, 120 + title + border));
+        // Every title button whole within the title bar.
+        for (const char *name : {"systemMenuButton", "minimizeButton", "closeButton"}) {
+            const auto *button = frame->findChild<QWidget *>(QString::fromLatin1(name));
+            QVERIFY2(button && frame->titleBarRect().contains(button->geometry()), name);
+        }
     }
 
     void onlyARegularFileWithinTheLimitIsRead_data()
