@@ -2,8 +2,7 @@
 
 #include "launcher/shell.h"
 #include "launcher/surface.h"
-
-#include <QWidget>
+#include "skin/TForm.h"
 
 class TsButton;
 class TsComboBox;
@@ -19,7 +18,7 @@ class TsTabSheet;
 // The launcher's one window. Its controls, their properties and the bindings of their
 // events to the handlers below all come from the stored design (Unit2.ui); the handlers
 // pass each event on to the launcher logic, which acts back through this window.
-class TForm1 : public QWidget, public launcher::WindowSurface
+class TForm1 : public TForm, public launcher::WindowSurface
 {
     Q_OBJECT
 

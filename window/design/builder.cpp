@@ -15,9 +15,9 @@ namespace design
 namespace
 {
 
-// Heights are stored as the design's negative character heights in pixels (-15 is a
-// 15 px character); the family is inherited from the form.
-constexpr std::array<QByteArrayView, 3> kFontProperties{"font", "fontHeight", "fontBold"};
+// The font first, then the pair that makes a control's own font of it: the weight is
+// only kept until the height applies both.
+constexpr std::array<QByteArrayView, 3> kFontProperties{"font", "fontBold", "fontHeight"};
 
 // What selects among a control's contents can only be set once they are there.
 constexpr std::array<QByteArrayView, 1> kAfterContents{"currentIndex"};
@@ -25,17 +25,6 @@ constexpr std::array<QByteArrayView, 1> kAfterContents{"currentIndex"};
 template <std::size_t N> bool isOneOf(const QByteArray &name, const std::array<QByteArrayView, N> &names)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-void applyFont(QWidget *widget)
-{
-    const QVariant height = widget->property("fontHeight");
-    if (!height.isValid())
-        return;
-    QFont font = widget->font();
-    font.setPixelSize(-height.toInt());
-    font.setBold(widget->property("fontBold").toBool());
-    widget->setFont(font);
 }
 
 class Builder
@@ -61,11 +50,12 @@ private:
         // the file gives them in: each control is then laid out once, in its own font,
         // and no later change of a parent's font has to travel through a finished subtree
         // (memos re-wrapping, drop-down lists re-measuring every entry).
-        for (const Property &property : node.properties) {
-            if (isOneOf(property.name, kFontProperties))
-                setProperty(widget, property);
+        for (const QByteArrayView name : kFontProperties) {
+            const auto property = std::find_if(node.properties.begin(), node.properties.end(),
+                                               [&](const Property &p) { return p.name == name; });
+            if (property != node.properties.end())
+                setProperty(widget, *property);
         }
-        applyFont(widget);
         for (const Property &property : node.properties) {
             if (!isOneOf(property.name, kFontProperties) && !isOneOf(property.name, kAfterContents))
                 setProperty(widget, property);

@@ -4,6 +4,8 @@
 #include "widget_classes.h"
 #include "xml_cursor.h"
 
+#include "skin/DesignFont.h"
+
 #include <QHash>
 #include <QIODevice>
 #include <QStringDecoder>
@@ -23,6 +25,24 @@ QString className(const QMetaObject *meta)
 {
     return QString::fromLatin1(meta->className());
 }
+
+// The design nests its widgets five deep; a file nesting them this deep is no design,
+// and reading it further would only spend the stack.
+constexpr int kMaxDepth = 64;
+
+// Numbers a property takes only within a range: beyond it Qt would warn, or the window
+// would be no window.
+struct Range {
+    QByteArrayView property;
+    int min;
+    int max;
+    const char *meaning;
+};
+
+constexpr std::array kRanges{
+    Range{"fontHeight", -DesignFont::kTallest, -1, "a character height (%1 to %2 pixels)"},
+    Range{"alphaBlendValue", 0, 255, "an opacity (%1 to %2)"},
+};
 
 // A name the file gives, with where, so that it can be checked once every object is known.
 struct NameAt {
@@ -68,7 +88,7 @@ private:
                 if (hasRoot)
                     cursor_.fail(u"a design has one root widget"_s);
                 hasRoot = true;
-                design_.root = readWidget(nullptr);
+                design_.root = readWidget(nullptr, 0);
             } else if (element == "customwidgets"_L1) {
                 readCustomWidgets();
             } else if (element == "tabstops"_L1) {
@@ -91,10 +111,12 @@ private:
     }
 
     // `parent` is null for the root, which is the form itself rather than a new widget.
-    Widget readWidget(const QMetaObject *parent)
+    Widget readWidget(const Widget *parent, int depth)
     {
         // native="true" is how Designer marks a class it takes for a plain QWidget.
         cursor_.allowAttributes({"class"_L1, "name"_L1, "native"_L1});
+        if (depth > kMaxDepth)
+            cursor_.fail(u"widgets nested more than %1 deep"_s.arg(kMaxDepth));
         const QString classAttribute = cursor_.requiredAttribute("class"_L1);
         Widget widget;
         widget.name = cursor_.requiredAttribute("name"_L1);
@@ -109,6 +131,7 @@ private:
             if (!widget.type)
                 cursor_.fail(u"unknown widget class '%1'"_s.arg(classAttribute));
             widget.meta = widget.type->meta;
+            checkPlace(*parent, widget);
         }
         if (widget.name.isEmpty())
             cursor_.fail(u"a widget of class %1 has no name"_s.arg(classAttribute));
@@ -116,21 +139,43 @@ private:
             cursor_.fail(u"duplicate object name '%1'"_s.arg(widget.name));
         objects_.insert(widget.name, widget.meta);
 
+        std::optional<Offset> boldAt;
+        bool hasHeight = false;
         while (cursor_.nextChild()) {
             const QString element = cursor_.name();
             if (element == "property"_L1) {
-                readProperty(widget);
+                const Offset at = cursor_.at();
+                const QByteArray name = readProperty(widget);
+                if (name == "fontBold")
+                    boldAt = at;
+                hasHeight = hasHeight || name == "fontHeight";
             } else if (element == "attribute"_L1) {
                 readAttribute(widget, parent);
             } else if (element == "item"_L1) {
                 readItem(widget);
             } else if (element == "widget"_L1) {
-                widget.children.push_back(readWidget(widget.meta));
+                widget.children.push_back(readWidget(&widget, depth + 1));
             } else {
                 cursor_.unknownElement();
             }
         }
+        // The weight belongs to a font of the control's own, which only a height makes.
+        if (boldAt && !hasHeight) {
+            throw Failure{*boldAt, u"fontBold of %1 %2 without a fontHeight"_s.arg(className(widget.meta),
+                                                                                   widget.name)};
+        }
         return widget;
+    }
+
+    // Only what holds widgets holds them, and a page control holds only pages.
+    void checkPlace(const Widget &parent, const Widget &child) const
+    {
+        const Holds holds = parent.type ? parent.type->holds : Holds::Controls;
+        const QString where = u"%1 %2"_s.arg(className(parent.meta), parent.name);
+        if (holds == Holds::Nothing)
+            cursor_.fail(u"%1 holds no widgets"_s.arg(where));
+        if (holds == Holds::Pages && !child.type->isPage)
+            cursor_.fail(u"%1 holds only pages, not a %2"_s.arg(where, className(child.meta)));
     }
 
     // The one value element of a <property> or <attribute>.
@@ -139,14 +184,26 @@ private:
         const Offset at = cursor_.at();
         if (!cursor_.nextChild())
             throw Failure{at, u"property '%1' of %2 has no value"_s.arg(QLatin1StringView(name), owner)};
+        const Offset valueAt = cursor_.at();
         QVariant value = readValue(cursor_, property, owner, name);
+        for (const Range &range : kRanges) {
+            if (range.property != name)
+                continue;
+            const int number = value.toInt();
+            if (number < range.min || number > range.max) {
+                throw Failure{valueAt, u"property '%1' of %2 is %3: not %4"_s.arg(
+                                           QLatin1StringView(name), owner, QString::number(number),
+                                           QString::fromLatin1(range.meaning).arg(range.min).arg(range.max))};
+            }
+        }
         if (cursor_.nextChild())
             cursor_.fail(
                 u"property '%1' of %2 has more than one value"_s.arg(QLatin1StringView(name), owner));
         return value;
     }
 
-    void readProperty(Widget &widget)
+    // Returns the property's name.
+    QByteArray readProperty(Widget &widget)
     {
         cursor_.allowAttributes({"name"_L1, "stdset"_L1});
         const QByteArray name = cursor_.requiredAttribute("name"_L1).toLatin1();
@@ -154,29 +211,32 @@ private:
         if (!stdset.isNull() && stdset != u"0" && stdset != u"1")
             cursor_.fail(u"stdset is '%1', neither 0 nor 1"_s.arg(stdset));
         const QString owner = className(widget.meta);
-        // stdset="0" is Designer's mark of a property it does not know the class to declare,
-        // which is so for every property of our own classes: only a property that the class
-        // really does not declare is set as a dynamic one.
+        // stdset="0" is only Designer's mark of a property it does not know the class to
+        // declare, which is so for every property of our own classes: the class decides.
         const QMetaProperty property = widget.meta->property(widget.meta->indexOfProperty(name.constData()));
-        if (!property.isValid() && stdset != u"0")
+        if (!property.isValid())
             cursor_.fail(u"unknown property '%1' of %2"_s.arg(QLatin1StringView(name), owner));
-        if (property.isValid() && !property.isWritable())
+        if (!property.isWritable())
             cursor_.fail(u"property '%1' of %2 cannot be written"_s.arg(QLatin1StringView(name), owner));
+        if (name == "objectName")
+            cursor_.fail(
+                u"the name of %1 %2 is given as its name, not as a property"_s.arg(owner, widget.name));
         for (const Property &given : widget.properties) {
             if (given.name == name)
                 cursor_.fail(u"property '%1' of %2 is given twice"_s.arg(QLatin1StringView(name), owner));
         }
         widget.properties.push_back({name, readValueOf(property, owner, name)});
+        return name;
     }
 
     // Designer keeps what a container holds about a child on the child, as attributes.
-    void readAttribute(Widget &widget, const QMetaObject *parent)
+    void readAttribute(Widget &widget, const Widget *parent)
     {
         cursor_.allowAttributes({"name"_L1});
         const QString name = cursor_.requiredAttribute("name"_L1);
         if (name != "title"_L1)
             cursor_.fail(u"unknown attribute '%1' of %2 %3"_s.arg(name, className(widget.meta), widget.name));
-        if (!parent || !inherits(parent, u"QTabWidget"))
+        if (!parent || !inherits(parent->meta, u"QTabWidget"))
             cursor_.fail(u"a title is given to %1, which is no page of a page control"_s.arg(widget.name));
         widget.pageTitle = readText(u"the title of "_s + widget.name);
     }
@@ -232,14 +292,16 @@ private:
         cursor_.allowAttributes({});
         const Offset at = cursor_.at();
         const QMetaObject *meta = nullptr;
+        const WidgetClass *known = nullptr;
         QString extends;
         Offset extendsAt = at;
+        std::optional<Offset> containerAt;
         while (cursor_.nextChild()) {
             const QString element = cursor_.name();
             if (element == "class"_L1) {
                 cursor_.allowAttributes({});
                 const QString name = cursor_.text();
-                const WidgetClass *known = findWidgetClass(name);
+                known = findWidgetClass(name);
                 meta = known ? known->meta : inherits(form_, name) ? form_ : nullptr;
                 if (!meta)
                     cursor_.fail(u"unknown custom widget class '%1'"_s.arg(name));
@@ -252,9 +314,12 @@ private:
                 cursor_.text();
             } else if (element == "container"_L1) {
                 cursor_.allowAttributes({});
+                const Offset elementAt = cursor_.at();
                 const QString container = cursor_.text();
                 if (container != "0"_L1 && container != "1"_L1)
                     cursor_.fail(u"container is '%1', neither 0 nor 1"_s.arg(container));
+                if (container == "1"_L1)
+                    containerAt = elementAt;
             } else {
                 cursor_.unknownElement();
             }
@@ -263,6 +328,10 @@ private:
             throw Failure{at, u"a custom widget has no class"_s};
         if (!extends.isEmpty() && !inherits(meta, extends))
             throw Failure{extendsAt, u"%1 does not extend %2"_s.arg(className(meta), extends)};
+        // Designer lets the user drop widgets into what is declared a container.
+        if (containerAt && known && known->holds == Holds::Nothing)
+            throw Failure{*containerAt,
+                          u"%1 is declared a container, but holds no widgets"_s.arg(className(meta))};
     }
 
     // The form's own signals and slots, which Designer lists to offer them for connections.
@@ -401,10 +470,36 @@ private:
 
 } // namespace
 
+namespace
+{
+
+// The whole content of the device. readAll() takes a failed read for the end of the file
+// and would hand on the part before it as the design.
+QByteArray readWhole(QIODevice *device)
+{
+    QByteArray content;
+    for (;;) {
+        char chunk[16384];
+        const qint64 got = device->read(chunk, sizeof chunk);
+        if (got > 0) {
+            content.append(chunk, static_cast<qsizetype>(got));
+            continue;
+        }
+        if (got == 0)
+            return content;
+        // Where reading stopped, counted in the bytes that came.
+        const qsizetype lineStart = content.lastIndexOf('\n') + 1;
+        const Position at{content.count('\n') + 1, QString::fromUtf8(content.sliced(lineStart)).size() + 1};
+        throw Error{at, u"cannot read the design: %1"_s.arg(device->errorString())};
+    }
+}
+
+} // namespace
+
 Design read(QIODevice *device, const QMetaObject *form)
 {
     QStringDecoder decode(QStringDecoder::Utf8);
-    const QString text = decode(device->readAll());
+    const QString text = decode(readWhole(device));
     if (decode.hasError())
         throw Error{{1, 1}, u"the design is not valid UTF-8"_s};
     Reader reader(text, form);

@@ -23,14 +23,24 @@ template <class Control> QWidget *make(QWidget *parent)
     return new Control(parent);
 }
 
-template <class Control> constexpr WidgetClass row()
+template <class Control> constexpr WidgetClass row(Holds holds = Holds::Nothing, bool isPage = false)
 {
-    return {&Control::staticMetaObject, make<Control>};
+    return {&Control::staticMetaObject, make<Control>, holds, isPage};
 }
 
+// Which classes hold other widgets follows the original controls: pages, group boxes and
+// panels hold controls, a page control holds pages.
 const std::array kWidgetClasses{
-    row<TsPageControl>(), row<TsTabSheet>(), row<TsButton>(), row<TsLabel>(), row<TsImage>(),
-    row<TsComboBox>(),    row<TsGroupBox>(), row<TsPanel>(),  row<TsMemo>(),  row<TsSkinManager>(),
+    row<TsPageControl>(Holds::Pages),
+    row<TsTabSheet>(Holds::Controls, true),
+    row<TsButton>(),
+    row<TsLabel>(),
+    row<TsImage>(),
+    row<TsComboBox>(),
+    row<TsGroupBox>(Holds::Controls),
+    row<TsPanel>(Holds::Controls),
+    row<TsMemo>(),
+    row<TsSkinManager>(),
 };
 
 } // namespace

@@ -8,10 +8,15 @@ struct QMetaObject;
 namespace design
 {
 
+// What a widget of a class may hold in the design.
+enum class Holds { Nothing, Controls, Pages };
+
 // A class that a design may create by name: the skinned controls and the skin manager.
 struct WidgetClass {
     const QMetaObject *meta;
     QWidget *(*create)(QWidget *parent);
+    Holds holds;
+    bool isPage; // what a page control holds
 };
 
 // Null for a name outside the table: the design may create nothing else.

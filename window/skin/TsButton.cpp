@@ -20,7 +20,7 @@ QColor mix(QRgb from, QRgb to, int level, int steps)
 
 } // namespace
 
-TsButton::TsButton(QWidget *parent) : QPushButton(parent) {}
+TsButton::TsButton(QWidget *parent) : QPushButton(parent), DesignFont(this) {}
 
 void TsButton::paintEvent(QPaintEvent *)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignFont.h"
 #include "SkinnedControl.h"
 
 #include <QBasicTimer>
@@ -7,9 +8,11 @@
 
 // A push button in the skin's gradient that fades to its hover gradient and
 // back. The fade timer runs only while a fade is under way.
-class TsButton : public QPushButton, public SkinnedControl
+class TsButton : public QPushButton, public SkinnedControl, public DesignFont
 {
     Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+    Q_PROPERTY(bool fontBold READ fontBold WRITE setFontBold)
 public:
     static constexpr int kFadeSteps = 10;
 

@@ -17,7 +17,7 @@ constexpr int kArrowWidth = 17;
 
 } // namespace
 
-TsComboBox::TsComboBox(QWidget *parent) : QComboBox(parent)
+TsComboBox::TsComboBox(QWidget *parent) : QComboBox(parent), DesignFont(this)
 {
     setEditable(false);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "DesignFont.h"
 #include "SkinnedControl.h"
 
 #include <QComboBox>
 
 // A selection-only drop-down list. Only the user's choice is reported, as
 // activated(int); a selection made by the program raises nothing.
-class TsComboBox : public QComboBox, public SkinnedControl
+class TsComboBox : public QComboBox, public SkinnedControl, public DesignFont
 {
     Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+    Q_PROPERTY(bool fontBold READ fontBold WRITE setFontBold)
 public:
     explicit TsComboBox(QWidget *parent = nullptr);
 

@@ -10,7 +10,7 @@ constexpr int kCaptionGap = 2;
 
 } // namespace
 
-TsGroupBox::TsGroupBox(QWidget *parent) : QGroupBox(parent)
+TsGroupBox::TsGroupBox(QWidget *parent) : QGroupBox(parent), DesignFont(this)
 {
     setAlignment(Qt::AlignHCenter);
     setFocusPolicy(Qt::NoFocus);

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-TsLabel::TsLabel(QWidget *parent) : QLabel(parent)
+TsLabel::TsLabel(QWidget *parent) : QLabel(parent), DesignFont(this)
 {
     // The stored design gives the alignment only where it is not left and top.
     setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -12,7 +12,7 @@ constexpr int kTextMargin = 2;
 
 } // namespace
 
-TsMemo::TsMemo(QWidget *parent) : QPlainTextEdit(parent)
+TsMemo::TsMemo(QWidget *parent) : QPlainTextEdit(parent), DesignFont(this)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignFont.h"
 #include "SkinnedControl.h"
 
 #include <QPlainTextEdit>
@@ -7,9 +8,11 @@
 // A read-only text: it wraps at its width, has no scroll bars, and its text can
 // be selected and copied but never changed. Its border follows frameShadow:
 // Plain is a flat 1-pixel line, anything else a sunken edge.
-class TsMemo : public QPlainTextEdit, public SkinnedControl
+class TsMemo : public QPlainTextEdit, public SkinnedControl, public DesignFont
 {
     Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+    Q_PROPERTY(bool fontBold READ fontBold WRITE setFontBold)
     Q_PROPERTY(bool centered READ isCentered WRITE setCentered)
     // The design stores a memo's lines as its text, CR LF breaks and all, as for
     // the other controls; text() gives it back exactly as stored.

@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-TsPageControl::TsPageControl(QWidget *parent) : QTabWidget(parent), bar_(new TsTabBar(this))
+TsPageControl::TsPageControl(QWidget *parent) : QTabWidget(parent), DesignFont(this), bar_(new TsTabBar(this))
 {
     setTabBar(bar_);
     setTabPosition(QTabWidget::North);

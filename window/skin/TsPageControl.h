@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignFont.h"
 #include "SkinnedControl.h"
 
 #include <QTabWidget>
@@ -7,9 +8,11 @@
 class TsTabBar;
 
 // Pages with their tabs on top, in the skin: white page area, silver outline.
-class TsPageControl : public QTabWidget, public SkinnedControl
+class TsPageControl : public QTabWidget, public SkinnedControl, public DesignFont
 {
     Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+    Q_PROPERTY(bool fontBold READ fontBold WRITE setFontBold)
 public:
     explicit TsPageControl(QWidget *parent = nullptr);
 

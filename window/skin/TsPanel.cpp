@@ -32,7 +32,7 @@ QAccessibleInterface *panelAccessible(const QString &className, QObject *object)
 
 } // namespace
 
-TsPanel::TsPanel(QWidget *parent) : QFrame(parent)
+TsPanel::TsPanel(QWidget *parent) : QFrame(parent), DesignFont(this)
 {
     static const bool accessible = [] {
         QAccessible::installFactory(panelAccessible);

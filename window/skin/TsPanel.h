@@ -1,14 +1,17 @@
 #pragma once
 
+#include "DesignFont.h"
 #include "SkinnedControl.h"
 
 #include <QFrame>
 
 // The sunken panel of the skin: a flat frame, no bevel, and a block of text,
 // left-aligned and word-wrapped inside a 2-pixel inset, centred top to bottom.
-class TsPanel : public QFrame, public SkinnedControl
+class TsPanel : public QFrame, public SkinnedControl, public DesignFont
 {
     Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+    Q_PROPERTY(bool fontBold READ fontBold WRITE setFontBold)
     Q_PROPERTY(QString text READ text WRITE setText)
 public:
     static constexpr int kInset = 2;

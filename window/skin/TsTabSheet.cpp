@@ -3,7 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-TsTabSheet::TsTabSheet(QWidget *parent) : QWidget(parent) {}
+TsTabSheet::TsTabSheet(QWidget *parent) : QWidget(parent), DesignFont(this) {}
 
 void TsTabSheet::paintEvent(QPaintEvent *event)
 {

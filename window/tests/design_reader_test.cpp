@@ -3,20 +3,24 @@
 #include "test_main.h"
 
 #include "design_loader.h"
+#include "skin/TForm.h"
 #include "skin/TsButton.h"
 #include "skin/TsComboBox.h"
+#include "skin/TsGroupBox.h"
 #include "skin/TsImage.h"
 #include "skin/TsLabel.h"
 #include "skin/TsMemo.h"
 #include "skin/TsPageControl.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
 // A form with handlers to bind, as TForm1 has, but without TForm1's own design.
-class TestForm : public QWidget
+class TestForm : public TForm
 {
     Q_OBJECT
 
@@ -47,6 +51,56 @@ QByteArray inForm(const QString &body, const QString &tail = {})
  <widget class="TestForm" name="Form1">
 )"_s;
     return (head + body + u"\n </widget>\n"_s + tail + u"</ui>\n"_s).toUtf8();
+}
+
+// With LAUNCHER_FUZZ_SEEDS set to a folder, each row's design is written there under the
+// row's name: the seeds of the reader's fuzzer (fuzz/corpus/design_reader).
+void writeFuzzSeed(const QByteArray &design)
+{
+    const QString folder = qEnvironmentVariable("LAUNCHER_FUZZ_SEEDS");
+    if (folder.isEmpty() || design.size() > 64 * 1024)
+        return;
+    QString name = QString::fromUtf8(QTest::currentDataTag());
+    name.replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"_"_s);
+    QFile file(QDir(folder).filePath(u"row_"_s + name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(design);
+}
+
+// A device that gives `content` and then fails, as a file on a failing disk does.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(QByteArray content) : content_(std::move(content)) { open(QIODevice::ReadOnly); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 size = std::min<qint64>(maxSize, content_.size() - given_);
+        if (size <= 0) {
+            setErrorString(u"Input/output error"_s);
+            return -1;
+        }
+        std::copy_n(content_.constData() + given_, size, data);
+        given_ += size;
+        return size;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray content_;
+    qint64 given_ = 0;
+};
+
+// `depth` widgets, each inside the one before, in the form.
+QByteArray nested(int depth)
+{
+    QString body;
+    for (int i = 0; i < depth; ++i)
+        body += u"<widget class=\"TsGroupBox\" name=\"g%1\">"_s.arg(i);
+    for (int i = 0; i < depth; ++i)
+        body += u"</widget>"_s;
+    return inForm(u"  "_s + body);
 }
 
 } // namespace
@@ -128,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(form.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
         QCOMPARE(form.font().family(), u"Liberation Serif"_s);
         QCOMPARE(form.font().pixelSize(), 13);
-        QCOMPARE(form.property("alphaBlend"), QVariant(true));
+        QVERIFY(form.alphaBlend());
         QCOMPARE(form.layoutDirection(), Qt::RightToLeft);
 
         auto *pages = form.findChild<TsPageControl *>(u"pages"_s);
@@ -157,8 +211,10 @@ private Q_SLOTS:
         QCOMPARE(form.findChild<TsMemo *>(u"memo"_s)->frameShadow(), QFrame::Sunken);
         QCOMPARE(form.findChild<TsMemo *>(u"memo"_s)->text(), u"memo"_s);
         QCOMPARE(form.findChild<TsImage *>(u"image"_s)->picture(), u"min_badge"_s);
-        QVERIFY(form.dynamicPropertyNames().contains("alphaBlend"));
-        QVERIFY(!form.findChild<TsImage *>(u"image"_s)->dynamicPropertyNames().contains("picture"));
+        // Every property the design gives is one its class declares.
+        QVERIFY(form.dynamicPropertyNames().isEmpty());
+        for (const QWidget *widget : form.findChildren<QWidget *>())
+            QVERIFY2(widget->dynamicPropertyNames().isEmpty(), qPrintable(widget->objectName()));
 
         QCOMPARE(list->nextInFocusChain(), button);
 
@@ -288,13 +344,36 @@ private Q_SLOTS:
             << inForm(
                    u"  <widget class=\"TsLabel\" name=\"l\">\n   <property name=\"alignment\"><enum>Qt::AlignLeft</enum></property>\n  </widget>"_s)
             << u"test.ui:4:31: property 'alignment' of TsLabel takes no <enum>"_s;
-        QTest::addRow("enum for a dynamic property")
-            << inForm(u"  <property name=\"speed\" stdset=\"0\"><enum>Qt::AlignLeft</enum></property>"_s)
-            << u"test.ui:3:37: dynamic property 'speed' of TestForm cannot take an <enum>: its names belong to no enumeration"_s;
+        QTest::addRow("misspelt property marked stdset 0")
+            << inForm(u"  <property name=\"fontHieght\" stdset=\"0\"><number>-13</number></property>"_s)
+            << u"test.ui:3:3: unknown property 'fontHieght' of TestForm"_s;
+        QTest::addRow("font height on a class without a font")
+            << inForm(
+                   u"  <widget class=\"TsImage\" name=\"i\">\n   <property name=\"fontHeight\" stdset=\"0\"><number>-13</number></property>\n  </widget>"_s)
+            << u"test.ui:4:4: unknown property 'fontHeight' of TsImage"_s;
+        QTest::addRow("object name as a property")
+            << inForm(u"  <property name=\"objectName\"><string>Form2</string></property>"_s)
+            << u"test.ui:3:3: the name of TestForm Form1 is given as its name, not as a property"_s;
         QTest::addRow("declared property marked dynamic")
             << inForm(
                    u"  <widget class=\"TsImage\" name=\"i\">\n   <property name=\"centered\" stdset=\"0\"><string>yes</string></property>\n  </widget>"_s)
             << u"test.ui:4:41: property 'centered' of TsImage takes no <string>"_s;
+        QTest::addRow("positive font height")
+            << inForm(u"  <property name=\"fontHeight\" stdset=\"0\"><number>13</number></property>"_s)
+            << u"test.ui:3:42: property 'fontHeight' of TestForm is 13: not a character height (-500 to -1 pixels)"_s;
+        QTest::addRow("zero font height")
+            << inForm(u"  <property name=\"fontHeight\"><number>0</number></property>"_s)
+            << u"test.ui:3:31: property 'fontHeight' of TestForm is 0: not a character height (-500 to -1 pixels)"_s;
+        QTest::addRow("font height beyond the tallest")
+            << inForm(u"  <property name=\"fontHeight\"><number>-2147483648</number></property>"_s)
+            << u"test.ui:3:31: property 'fontHeight' of TestForm is -2147483648: not a character height (-500 to -1 pixels)"_s;
+        QTest::addRow("font weight without a height")
+            << inForm(
+                   u"  <widget class=\"TsLabel\" name=\"l\">\n   <property name=\"fontBold\" stdset=\"0\"><bool>true</bool></property>\n  </widget>"_s)
+            << u"test.ui:4:4: fontBold of TsLabel l without a fontHeight"_s;
+        QTest::addRow("opacity beyond 255")
+            << inForm(u"  <property name=\"alphaBlendValue\"><number>256</number></property>"_s)
+            << u"test.ui:3:36: property 'alphaBlendValue' of TestForm is 256: not an opacity (0 to 255)"_s;
         QTest::addRow("missing picture")
             << inForm(
                    u"  <property name=\"windowIcon\"><iconset><normaloff>:/art/none.png</normaloff></iconset></property>"_s)
@@ -313,6 +392,18 @@ private Q_SLOTS:
             << inForm(
                    u"  <widget class=\"TsPageControl\" name=\"p\">\n   <widget class=\"TsTabSheet\" name=\"t\">\n    <attribute name=\"icon\"><string>x</string></attribute>\n   </widget>\n  </widget>"_s)
             << u"test.ui:5:5: unknown attribute 'icon' of TsTabSheet t"_s;
+        QTest::addRow("label inside a button")
+            << inForm(
+                   u"  <widget class=\"TsButton\" name=\"b\">\n   <widget class=\"TsLabel\" name=\"l\"/>\n  </widget>"_s)
+            << u"test.ui:4:4: TsButton b holds no widgets"_s;
+        QTest::addRow("button as a page")
+            << inForm(
+                   u"  <widget class=\"TsPageControl\" name=\"p\">\n   <widget class=\"TsButton\" name=\"b\"/>\n  </widget>"_s)
+            << u"test.ui:4:4: TsPageControl p holds only pages, not a TsButton"_s;
+        QTest::addRow("widgets nested too deep")
+            << nested(65) << u"test.ui:3:2425: widgets nested more than 64 deep"_s;
+        QTest::addRow("widgets nested far too deep")
+            << nested(20000) << u"test.ui:3:2425: widgets nested more than 64 deep"_s;
         QTest::addRow("items outside a list")
             << inForm(
                    u"  <widget class=\"TsButton\" name=\"b\">\n   <item><property name=\"text\"><string>x</string></property></item>\n  </widget>"_s)
@@ -329,6 +420,11 @@ private Q_SLOTS:
                    QString(),
                    u" <customwidgets>\n  <customwidget><class>TsButton</class><extends>QLabel</extends></customwidget>\n </customwidgets>\n"_s)
             << u"test.ui:6:40: TsButton does not extend QLabel"_s;
+        QTest::addRow("control declared a container")
+            << inForm(
+                   QString(),
+                   u" <customwidgets>\n  <customwidget>\n   <class>TsLabel</class>\n   <container>1</container>\n  </customwidget>\n </customwidgets>\n"_s)
+            << u"test.ui:8:4: TsLabel is declared a container, but holds no widgets"_s;
         QTest::addRow("form slot that does not exist")
             << inForm(
                    QString(),
@@ -367,6 +463,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, design);
         QFETCH(QString, error);
+        writeFuzzSeed(design);
         TestForm form;
         QCOMPARE(load(&form, design), error);
         // Nothing of a design that cannot be read reaches the form.
@@ -378,6 +475,34 @@ private Q_SLOTS:
     {
         TestForm form;
         QCOMPARE(loadDesign(&form, u":/design/none.ui"_s), u":/design/none.ui: No such file or directory"_s);
+    }
+
+    // A read that fails is an error where it stopped, never the end of a shorter design.
+    void aFailedReadIsAnError()
+    {
+        {
+            TestForm form;
+            // Opens, and fails at its first read.
+            QCOMPARE(loadDesign(&form, u"/proc/self/mem"_s),
+                     u"mem:1:1: cannot read the design: Input/output error"_s);
+            QVERIFY(form.children().isEmpty());
+        }
+        {
+            TestForm form;
+            const QByteArray whole = inForm(QString());
+            FailingDevice device(whole.first(whole.indexOf("</ui>")));
+            QCOMPARE(loadDesign(&form, &device, u"test.ui"_s),
+                     u"test.ui:5:1: cannot read the design: Input/output error"_s);
+            QVERIFY(form.children().isEmpty());
+        }
+    }
+
+    // The deepest nesting the reader takes is built, down to its last widget.
+    void nestingUpToTheLimitIsBuilt()
+    {
+        TestForm form;
+        QCOMPARE(load(&form, nested(64)), QString());
+        QVERIFY(form.findChild<TsGroupBox *>(u"g63"_s));
     }
 };
 
