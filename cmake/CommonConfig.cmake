@@ -26,6 +26,14 @@ if(LAUNCHER_SANITIZE)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The fuzzers' build: coverage for libFuzzer in everything of ours, and the sanitizers
+# whose faults it stops at; the fuzzers themselves link libFuzzer's main.
+if(LAUNCHER_FUZZ)
+  target_compile_options(project_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 if(LAUNCHER_ASSERTIONS)
   target_compile_definitions(project_options INTERFACE _GLIBCXX_ASSERTIONS QT_FORCE_ASSERTS)
 endif()
