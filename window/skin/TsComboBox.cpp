@@ -2,6 +2,7 @@
 
 #include "ComboItemDelegate.h"
 #include "DropDownStyle.h"
+#include "WindowSystem.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -35,6 +36,7 @@ void TsComboBox::showPopup()
         popupSkinned_ = true;
         skinPopup();
     }
+    attachPopup(view()->window(), this);
     QComboBox::showPopup();
 }
 
