@@ -150,8 +150,14 @@ void WaylandRig::startCompositor()
         return !waylandDisplay_.empty() && !ipcSocket_.empty() &&
                run({"swaymsg", "-t", "get_outputs"}, toolEnvironment()).ok();
     });
-    if (!up || !compositor_.running())
-        throw NoCompositor("sway did not start: " + compositorLog());
+    if (!up || !compositor_.running()) {
+        // One line: the last sway wrote, which says why.
+        std::string log = compositorLog();
+        while (!log.empty() && log.back() == '\n')
+            log.pop_back();
+        throw NoCompositor("no Wayland compositor here: sway did not start (" +
+                           log.substr(log.rfind('\n') + 1) + ")");
+    }
 }
 
 void WaylandRig::startVncServer()
