@@ -127,6 +127,20 @@ protected:
         const std::vector<Entry> entries = entriesOf(shot);
         ASSERT_EQ(entries.size(), 6u) << describe(entries);
         rig.input().click(menu.x + menu.width / 3, menu.y + entries.at(entry).middle());
+        // Gone before anything else is done: a press while it is open only closes it.
+        rig.input().pointer(0, 0);
+        ASSERT_TRUE(waitUntil(5s * kSlowdown, [&] { return !menuShown(menu); })) << "the menu stayed open";
+    }
+
+    // The menu's silver border is still round `menu`.
+    bool menuShown(const Rect &menu) const
+    {
+        const Image now = rig.capture(menu);
+        for (const Point edge : {Point{0, now.height / 2}, Point{now.width / 2, 0},
+                                 Point{now.width - 1, now.height / 2}, Point{now.width / 2, now.height - 1}})
+            if (now.pixel(edge.x, edge.y) != 0xC0C0C0u)
+                return false;
+        return true;
     }
 
     void expectEndsCleanly(const char *what)
@@ -175,15 +189,13 @@ protected:
 TEST_F(Wayland, DrawsTheHomePageAndAClickStartsTheTask)
 {
     EXPECT_EQ(window.width, LauncherRig::kClientWidth + 2 * LauncherRig::kClientOffset.x);
-    EXPECT_EQ(window.height, LauncherRig::kClientHeight + LauncherRig::kClientOffset.y + 8);
+    EXPECT_EQ(window.height,
+              LauncherRig::kClientHeight + LauncherRig::kClientOffset.y + LauncherRig::kClientOffset.x);
+    // The whole window, title bar and caption included, as the X tests' reference has it.
     rig.input().pointer(0, 0);
-    const Rect client = rig.clientRect();
-    const Image shown = rig.captureSettled(client);
-    rig.savePng(rig.windowRect(), artifactsDir() / "wayland_home_page.png");
-    const Image reference = readImage(kReference);
-    const Image referenceClient = crop(reference, {LauncherRig::kClientOffset.x, LauncherRig::kClientOffset.y,
-                                                   LauncherRig::kClientWidth, LauncherRig::kClientHeight});
-    EXPECT_EQ(differingPixels(shown, referenceClient), 0u)
+    const Image shown = rig.captureSettled(window);
+    rig.savePng(window, artifactsDir() / "wayland_home_page.png");
+    EXPECT_EQ(differingPixels(shown, readImage(kReference)), 0u)
         << "see " << (artifactsDir() / "wayland_home_page.png") << " against " << kReference;
 
     rig.click("sButton1");

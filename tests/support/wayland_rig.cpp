@@ -162,26 +162,30 @@ void WaylandRig::startCompositor()
 
 void WaylandRig::startVncServer()
 {
-    const int port = freePort();
-    SpawnSpec spec;
-    spec.argv = {"wayvnc", "--output=HEADLESS-1", "127.0.0.1", std::to_string(port)};
-    spec.env = toolEnvironment();
-    spec.out = root / "wayvnc.log";
-    spec.err = root / "wayvnc.log";
     fs::create_directories(root / "tools");
-    vncServer_ = Child(spec);
     std::string lastError;
-    waitUntil(10s * kSlowdown, [&] {
-        if (!vncServer_.running())
-            return true;
-        try {
-            input_ = std::make_unique<RfbClient>(port);
-            return true;
-        } catch (const std::runtime_error &error) {
-            lastError = error.what();
-            return false;
-        }
-    });
+    // The port was free a moment ago; where another program took it meanwhile, wayvnc
+    // ends at once and the next port is tried.
+    for (int attempt = 0; attempt < 3 && !input_; ++attempt) {
+        const int port = freePort();
+        SpawnSpec spec;
+        spec.argv = {"wayvnc", "--output=HEADLESS-1", "127.0.0.1", std::to_string(port)};
+        spec.env = toolEnvironment();
+        spec.out = root / "wayvnc.log";
+        spec.err = root / "wayvnc.log";
+        vncServer_ = Child(spec);
+        waitUntil(10s * kSlowdown, [&] {
+            if (!vncServer_.running())
+                return true;
+            try {
+                input_ = std::make_unique<RfbClient>(port);
+                return true;
+            } catch (const std::runtime_error &error) {
+                lastError = error.what();
+                return false;
+            }
+        });
+    }
     if (!input_)
         throw std::runtime_error("wayvnc took no connection (" + lastError +
                                  "): " + readAll(root / "wayvnc.log"));
