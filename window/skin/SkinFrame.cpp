@@ -137,7 +137,6 @@ void SkinFrame::showSystemMenu(QPoint at)
         // Once the menu is gone and has let go of the pointer.
         connect(menu_, &SystemMenu::moveRequested, this, &SkinFrame::startMove, Qt::QueuedConnection);
     }
-    attachPopup(menu_, this);
     menu_->setMoveAvailable(!compositorRefusedMove_);
     menu_->setAttribute(Qt::WA_NoMouseReplay, false);
     menu_->openAt(at);

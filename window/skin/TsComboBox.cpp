@@ -2,7 +2,6 @@
 
 #include "ComboItemDelegate.h"
 #include "DropDownStyle.h"
-#include "WindowSystem.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -36,7 +35,6 @@ void TsComboBox::showPopup()
         popupSkinned_ = true;
         skinPopup();
     }
-    attachPopup(view()->window(), this);
     QComboBox::showPopup();
 }
 
