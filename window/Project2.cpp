@@ -3,12 +3,15 @@
 #include "art/font_set.h"
 #include "art/typeface.h"
 #include "no_display.h"
+#include "process_setup.h"
 
 #include <QApplication>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
 {
+    prepareProcess();
+
     // Before Qt's first question to fontconfig, which the application object asks. The
     // tests' reference build leaves it out, to draw the window as the system's fonts do.
 #ifndef LAUNCHER_SYSTEM_FONTS

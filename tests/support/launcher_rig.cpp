@@ -201,6 +201,7 @@ void LauncherRig::start()
     spec.out = root / "launcher.out";
     spec.err = root / "launcher.err";
     spec.user = user;
+    spec.closedStandard = closedStandard;
     launcher_ = Child(spec);
 
     // The server is ours alone: the first window that shows is the launcher's. (Wine
