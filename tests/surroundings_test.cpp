@@ -324,12 +324,14 @@ TEST_P(ClosedDescriptors, WindowShowsAndWorks)
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, ClosedDescriptors, ::testing::ValuesIn(kClosedCases), RowName());
 
-// No window system to show the window on: one line that names the display, status 1,
-// and no abort (no core left in the current directory).
+// No window system to show the window on, or none any more: one line that names the
+// display, status 1, and no abort (no core left in the current directory).
 struct NoDisplayCase {
     const char *name;
     void (*spoil)(Environment &);
-    const char *line;
+    const char *line; // after "Project2: "; {display} stands for DISPLAY as set
+    // Where set, the window shows first, and this takes the display from under it.
+    void (*lose)(LauncherRig &) = nullptr;
 };
 
 // A display number no server of this machine answers on.
@@ -342,17 +344,28 @@ std::string displayWithNoServer()
     }
 }
 
+void noChange(Environment &) {}
+
 const NoDisplayCase kNoDisplayCases[] = {
     {"DISPLAY_unset", [](Environment &env) { env.erase("DISPLAY"); },
-     "не задан дисплей X (переменная DISPLAY пуста)"},
+     "не задан дисплей X (переменная DISPLAY пуста), окно показать негде"},
     {"DISPLAY_unset_and_no_platform_chosen",
      [](Environment &env) {
          env.erase("DISPLAY");
          env.erase("QT_QPA_PLATFORM");
      },
-     "не задан дисплей X (переменная DISPLAY пуста)"},
+     "не задан дисплей X (переменная DISPLAY пуста), окно показать негде"},
     {"DISPLAY_with_no_server", [](Environment &env) { env["DISPLAY"] = displayWithNoServer(); },
-     "нет связи с дисплеем X \"{display}\""},
+     "нет связи с дисплеем X \"{display}\", окно показать негде"},
+    // Were it printed raw, the terminal would turn red, clear itself and break the line.
+    {"DISPLAY_with_control_characters", [](Environment &env) { env["DISPLAY"] = ":\x1b[31m\x1b[2J\t0\n\\"; },
+     "нет связи с дисплеем X \":\\x1b[31m\\x1b[2J\\t0\\n\\\\\", окно показать негде"},
+    {"X_server_ends_while_the_window_shows", noChange,
+     "прервана связь с дисплеем X \"{display}\", окно закрыто", [](LauncherRig &rig) { rig.endXServer(); }},
+    {"killed_off_the_X_server_by_xkill", noChange, "прервана связь с дисплеем X \"{display}\", окно закрыто",
+     [](LauncherRig &rig) {
+         rig.x().tool({"xkill", "-id", rig.windowId()});
+     }},
 };
 
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase>
@@ -365,18 +378,26 @@ TEST_P(NoDisplay, OneLineAndStatusOne)
     LauncherRig rig;
     c.spoil(rig.env);
     const auto workBefore = snapshot(rig.work);
-    SpawnSpec spec;
-    spec.argv = {rig.program.string()};
-    spec.env = rig.env;
-    spec.cwd = rig.work;
-    spec.out = rig.root / "launcher.out";
-    spec.err = rig.root / "launcher.err";
-    Child launcher(spec);
-    const std::optional<int> status = launcher.waitExit(30s * kSlowdown);
+    std::optional<int> status;
+    Child launcher;
+    if (c.lose) {
+        rig.start();
+        c.lose(rig);
+        status = rig.waitExit();
+    } else {
+        SpawnSpec spec;
+        spec.argv = {rig.program.string()};
+        spec.env = rig.env;
+        spec.cwd = rig.work;
+        spec.out = rig.root / "launcher.out";
+        spec.err = rig.root / "launcher.err";
+        launcher = Child(spec);
+        status = launcher.waitExit(30s * kSlowdown);
+    }
     ASSERT_TRUE(status.has_value()) << "still running without a display";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
 
-    std::string line = std::string("Project2: ") + c.line + ", окно показать негде\n";
+    std::string line = std::string("Project2: ") + c.line + "\n";
     if (const std::size_t at = line.find("{display}"); at != std::string::npos)
         line.replace(at, 9, rig.env.at("DISPLAY"));
     EXPECT_EQ(rig.printed(), line);
