@@ -128,6 +128,8 @@ const SurroundingsCase kCases[] = {
     // No session bus: D-Bus would start one of its own (dbus-launch, dbus-daemon and a
     // socket in /tmp) for Qt, which would outlive the launcher.
     {"no_session_bus", [](LauncherRig &rig) { rig.env.erase("DBUS_SESSION_BUS_ADDRESS"); }, Task::Runs, true},
+    {"session_bus_address_empty", [](LauncherRig &rig) { rig.env["DBUS_SESSION_BUS_ADDRESS"] = ""; },
+     Task::Runs, true},
 };
 
 // Every file under a folder with its kind, size and permissions.

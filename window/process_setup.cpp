@@ -30,6 +30,8 @@ void prepareProcess()
 {
     openStandardDescriptors();
     launcher::posix::keepProgramEnvironment();
-    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+    // Set but empty, D-Bus starts a bus of its own all the same.
+    const char *bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!bus || !*bus)
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
