@@ -8,7 +8,8 @@
 
 #if defined(__linux__)
 // Makes the window's font set fontconfig's current configuration. Must come before Qt
-// first asks fontconfig anything, that is before the QApplication is made. Where a face
+// first asks fontconfig anything, which is when it first needs a font's metrics; main
+// makes it before the QApplication, so that nothing comes before it. Where a face
 // of the set is missing it changes nothing and returns false: fontconfig then loads the
 // system's configuration as usual.
 bool useOwnFontSet();

@@ -2,6 +2,8 @@
 # static Qt for Windows, while this build builds, into <build>/windows. Gives
 #   LAUNCHER_WINDOWS_QT_FOUND      whether a Qt for Windows was found
 #   LAUNCHER_WINDOWS_BUILD_DIR     the cross build's folder
+#   LAUNCHER_WINDOWS_QT_PREFIX     the folder of the Qt for Windows it is built with (also
+#                                  a global property of that name)
 #   LAUNCHER_WINDOWS_SKIP_REASON   one line for the tests that cannot run without it
 # and the target project2_windows. The Qt is never built here: scripts/build-windows-qt.sh
 # does that once, outside the clone.
@@ -27,6 +29,8 @@ foreach(_prefix IN LISTS _candidates)
   if(EXISTS ${_prefix}/lib/cmake/Qt6/qt.toolchain.cmake)
     set(LAUNCHER_WINDOWS_QT_FOUND TRUE)
     set(_qt_prefix ${_prefix})
+    set(LAUNCHER_WINDOWS_QT_PREFIX ${_prefix})
+    set_property(GLOBAL PROPERTY LAUNCHER_WINDOWS_QT_PREFIX ${_prefix})
     break()
   endif()
 endforeach()

@@ -1,12 +1,12 @@
 #include "shell_posix_spawn.h"
 
+#include "program_environment.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace launcher::posix
 {
@@ -81,7 +81,7 @@ void spawnDetached(const std::string &path, const std::vector<std::string> &argv
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     const pid_t middle = fork();
     if (middle == 0)
-        becomeMiddleProcess(path.c_str(), pointers.data(), environ, highestDescriptor);
+        becomeMiddleProcess(path.c_str(), pointers.data(), programEnvironment(), highestDescriptor);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 
     if (middle < 0)

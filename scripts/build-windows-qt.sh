@@ -5,6 +5,7 @@
 # Qt here, whose tools it uses. 30 minutes on a quiet 2-core machine, 50 under load.
 #
 #   scripts/build-windows-qt.sh [PREFIX]
+#   scripts/build-windows-qt.sh --stamp   # prints the stamp it would write, builds nothing
 #
 # PREFIX defaults to ~/.cache/kavorin-zumtrix/qt-6.4.2-mingw-w64-static (or below
 # $XDG_CACHE_HOME), outside the clone, where the build looks for it. The sources and
@@ -13,6 +14,11 @@
 # PREFIX. The result is not relocatable: keep it where it was built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+only_stamp=false
+if [ "${1:-}" = "--stamp" ]; then
+  only_stamp=true
+  shift
+fi
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/kavorin-zumtrix
 prefix=${1:-$cache/qt-6.4.2-mingw-w64-static}
 work=$(dirname "$prefix")/qt-6.4.2-mingw-w64-work
@@ -22,13 +28,17 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 step() { printf '== %s  %s\n' "$(date +%H:%M:%S)" "$*"; }
 
-"$root/scripts/deps.sh"
+$only_stamp || "$root/scripts/deps.sh"
 # The host tools must be the very version of the sources.
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+# Debian's posix compilers answer "12-posix"; the stamp names the threads once either way.
 compiler=$(x86_64-w64-mingw32-g++-posix -dumpversion)
+compiler=${compiler%-posix}
 
 # Direct2D off needs DirectWrite off too in 6.4.2 (else the platform plugin misses
 # QWindowsDirectWriteFontDatabase at link time); GDI text is 6.4's default anyway.
+# No MIME database: the launcher uses no MIME type, and Qt Core would carry the whole
+# freedesktop.org database (GPL-2.0-or-later data) in the program.
 switches=(
   -static -release -optimize-size
   -qt-host-path /usr -nomake examples -nomake tests -nomake benchmarks
@@ -39,10 +49,14 @@ switches=(
   -no-feature-direct2d -no-feature-directwrite -no-feature-directwrite3
   -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
   -qt-zlib -qt-libpng -no-libjpeg -no-gif -qt-pcre -qt-harfbuzz -no-freetype
-  -qt-doubleconversion -no-feature-zstd
+  -qt-doubleconversion -no-feature-zstd -no-feature-mimetype-database
 )
 stamp="qt6-base $version static, mingw-w64 $compiler-posix
 configure ${switches[*]}"
+if $only_stamp; then
+  printf '%s\n' "$stamp"
+  exit 0
+fi
 
 if [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$stamp" ]; then
   step "Qt for Windows is already built in $prefix"

@@ -17,6 +17,8 @@ PACKAGES=(
   python3 python3-pefile desktop-file-utils
   # the parsers' fuzzers: libFuzzer with AddressSanitizer and UBSan
   clang libclang-rt-14-dev
+  # what starts a session bus where there is none, which the launcher must not leave running
+  dbus-x11
   # the window on a Wayland compositor: Qt's Wayland platform, sway on its headless
   # backend, grim for its screen, wayvnc to put input into it
   qt6-wayland sway grim wayvnc

@@ -96,6 +96,8 @@ pid_t forkExec(const SpawnSpec &spec, int outFd, int errFd)
         dup2(inFd, 0);
         dup2(outFd, 1);
         dup2(errFd, 2);
+        for (int fd : spec.closedStandard)
+            close(fd);
         int from = 3;
         for (int fd : keep) {
             fcntl(fd, F_SETFD, 0);
@@ -204,7 +206,7 @@ Finished run(const std::vector<std::string> &argv, const Environment &env, std::
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         throw failure("pipe");
-    SpawnSpec spec{argv, env, {}, {}, {}, {}, {}};
+    SpawnSpec spec{argv, env, {}, {}, {}, {}, {}, {}};
     const pid_t pid = forkExec(spec, outPipe[1], errPipe[1]);
     close(outPipe[1]);
     close(errPipe[1]);

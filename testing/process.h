@@ -26,6 +26,7 @@ struct SpawnSpec {
     std::filesystem::path err;
     std::vector<int> keepDescriptors; // passed on under the same numbers
     std::optional<uid_t> user;        // run as this user and group (only when we are root)
+    std::vector<int> closedStandard;  // of 0, 1 and 2: left closed, as `2>&-` in a shell
 };
 
 class Child

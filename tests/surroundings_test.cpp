@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace e2e
 {
@@ -122,6 +125,11 @@ const SurroundingsCase kCases[] = {
      Task::Runs, true},
     {"current_folder_deeper_than_PATH_MAX", deepCurrentFolder, Task::Runs, true},
     {"KAVORIN_folder_in_lower_case", lowerCaseKavorin, Task::Runs, true, "zumtrix_like_kavorin.exe"},
+    // No session bus: D-Bus would start one of its own (dbus-launch, dbus-daemon and a
+    // socket in /tmp) for Qt, which would outlive the launcher.
+    {"no_session_bus", [](LauncherRig &rig) { rig.env.erase("DBUS_SESSION_BUS_ADDRESS"); }, Task::Runs, true},
+    {"session_bus_address_empty", [](LauncherRig &rig) { rig.env["DBUS_SESSION_BUS_ADDRESS"] = ""; },
+     Task::Runs, true},
 };
 
 // Every file under a folder with its kind, size and permissions.
@@ -148,6 +156,17 @@ std::vector<std::string> summarise(const std::vector<Record> &records)
                                                         : "run " + record.at("name"));
     std::sort(lines.begin(), lines.end());
     return lines;
+}
+
+// What D-Bus leaves in /tmp for a bus it started.
+std::set<std::string> busSockets()
+{
+    std::set<std::string> found;
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator("/tmp", error))
+        if (entry.path().filename().string().starts_with("dbus-"))
+            found.insert(entry.path().filename().string());
+    return found;
 }
 
 // Children of ours still alive, the X server aside; ended ones are reaped on the way.
@@ -177,6 +196,7 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     if (!rig.hiddenFolders.empty() && !foldersCanBeHidden())
         GTEST_SKIP() << "folders cannot be hidden here (no private mount namespace)";
     const auto workBefore = snapshot(rig.work);
+    const std::set<std::string> socketsBefore = busSockets();
     rig.start();
     const std::vector<std::string> windows = rig.windowsOnScreen();
     ASSERT_EQ(windows.size(), 1u);
@@ -252,16 +272,68 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     const std::map<std::string, std::string> nothing;
     EXPECT_EQ(snapshot(rig.home), nothing) << "written into the home folder";
     EXPECT_EQ(snapshot(rig.runtime), nothing) << "written into the runtime folder";
+    std::set<std::string> newSockets;
+    std::ranges::set_difference(busSockets(), socketsBefore, std::inserter(newSockets, newSockets.end()));
+    EXPECT_EQ(newSockets, std::set<std::string>{}) << "a bus socket left in /tmp";
 }
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, Surroundings, ::testing::ValuesIn(kCases), RowName());
 
-// No window system to show the window on: one line that names the display, status 1,
-// and no abort (no core left in the current directory).
+// Started without some of its standard descriptors (`2>&-`, as some desktop launchers
+// and service managers start programs) and in surroundings that make Qt warn at start
+// (no XDG_RUNTIME_DIR): the window shows and works all the same. Were the X connection
+// to take the number of standard error, that warning would break the X protocol.
+struct ClosedCase {
+    const char *name;
+    std::vector<int> closed;
+};
+
+const ClosedCase kClosedCases[] = {
+    {"none", {}},
+    {"stdin", {STDIN_FILENO}},
+    {"stdout", {STDOUT_FILENO}},
+    {"stderr", {STDERR_FILENO}},
+    {"stdin_and_stdout", {STDIN_FILENO, STDOUT_FILENO}},
+    {"stdin_and_stderr", {STDIN_FILENO, STDERR_FILENO}},
+    {"stdout_and_stderr", {STDOUT_FILENO, STDERR_FILENO}},
+    {"all_three", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}},
+};
+
+class ClosedDescriptors : public ::testing::TestWithParam<ClosedCase>
+{
+};
+
+TEST_P(ClosedDescriptors, WindowShowsAndWorks)
+{
+    const ClosedCase &c = GetParam();
+    LauncherRig rig;
+    rig.env.erase("XDG_RUNTIME_DIR");
+    rig.closedStandard = c.closed;
+    rig.start();
+    ASSERT_EQ(rig.windowsOnScreen().size(), 1u);
+    rig.click("sButton1");
+    const std::vector<Record> records = rig.settledRecords(1, kSentinel[0]);
+    ASSERT_EQ(records.size(), 1u) << rig.describe();
+    EXPECT_TRUE(ran(records[0], kLikes, rig));
+    const std::optional<int> status = rig.closeByButton();
+    ASSERT_TRUE(status.has_value()) << "the close button did not end the launcher";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+    // Where standard error is open, Qt's warning is there: the surroundings do make it warn.
+    if (std::find(c.closed.begin(), c.closed.end(), STDERR_FILENO) == c.closed.end()) {
+        EXPECT_NE(rig.printed().find("XDG_RUNTIME_DIR"), std::string::npos) << rig.printed();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, ClosedDescriptors, ::testing::ValuesIn(kClosedCases), RowName());
+
+// No window system to show the window on, or none any more: one line that names the
+// display, status 1, and no abort (no core left in the current directory).
 struct NoDisplayCase {
     const char *name;
     void (*spoil)(Environment &);
-    const char *line;
+    const char *line; // after "Project2: "; {display} stands for DISPLAY as set
+    // Where set, the window shows first, and this takes the display from under it.
+    void (*lose)(LauncherRig &) = nullptr;
 };
 
 // A display number no server of this machine answers on.
@@ -274,17 +346,28 @@ std::string displayWithNoServer()
     }
 }
 
+void noChange(Environment &) {}
+
 const NoDisplayCase kNoDisplayCases[] = {
     {"DISPLAY_unset", [](Environment &env) { env.erase("DISPLAY"); },
-     "не задан дисплей X (переменная DISPLAY пуста)"},
+     "не задан дисплей X (переменная DISPLAY пуста), окно показать негде"},
     {"DISPLAY_unset_and_no_platform_chosen",
      [](Environment &env) {
          env.erase("DISPLAY");
          env.erase("QT_QPA_PLATFORM");
      },
-     "не задан дисплей X (переменная DISPLAY пуста)"},
+     "не задан дисплей X (переменная DISPLAY пуста), окно показать негде"},
     {"DISPLAY_with_no_server", [](Environment &env) { env["DISPLAY"] = displayWithNoServer(); },
-     "нет связи с дисплеем X \"{display}\""},
+     "нет связи с дисплеем X \"{display}\", окно показать негде"},
+    // Were it printed raw, the terminal would turn red, clear itself and break the line.
+    {"DISPLAY_with_control_characters", [](Environment &env) { env["DISPLAY"] = ":\x1b[31m\x1b[2J\t0\n\\"; },
+     "нет связи с дисплеем X \":\\x1b[31m\\x1b[2J\\t0\\n\\\\\", окно показать негде"},
+    {"X_server_ends_while_the_window_shows", noChange,
+     "прервана связь с дисплеем X \"{display}\", окно закрыто", [](LauncherRig &rig) { rig.endXServer(); }},
+    {"killed_off_the_X_server_by_xkill", noChange, "прервана связь с дисплеем X \"{display}\", окно закрыто",
+     [](LauncherRig &rig) {
+         rig.x().tool({"xkill", "-id", rig.windowId()});
+     }},
 };
 
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase>
@@ -297,18 +380,26 @@ TEST_P(NoDisplay, OneLineAndStatusOne)
     LauncherRig rig;
     c.spoil(rig.env);
     const auto workBefore = snapshot(rig.work);
-    SpawnSpec spec;
-    spec.argv = {rig.program.string()};
-    spec.env = rig.env;
-    spec.cwd = rig.work;
-    spec.out = rig.root / "launcher.out";
-    spec.err = rig.root / "launcher.err";
-    Child launcher(spec);
-    const std::optional<int> status = launcher.waitExit(30s * kSlowdown);
+    std::optional<int> status;
+    Child launcher;
+    if (c.lose) {
+        rig.start();
+        c.lose(rig);
+        status = rig.waitExit();
+    } else {
+        SpawnSpec spec;
+        spec.argv = {rig.program.string()};
+        spec.env = rig.env;
+        spec.cwd = rig.work;
+        spec.out = rig.root / "launcher.out";
+        spec.err = rig.root / "launcher.err";
+        launcher = Child(spec);
+        status = launcher.waitExit(30s * kSlowdown);
+    }
     ASSERT_TRUE(status.has_value()) << "still running without a display";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
 
-    std::string line = std::string("Project2: ") + c.line + ", окно показать негде\n";
+    std::string line = std::string("Project2: ") + c.line + "\n";
     if (const std::size_t at = line.find("{display}"); at != std::string::npos)
         line.replace(at, 9, rig.env.at("DISPLAY"));
     EXPECT_EQ(rig.printed(), line);

@@ -3,14 +3,20 @@
 #include "art/font_set.h"
 #include "art/typeface.h"
 #include "no_display.h"
+#include "process_setup.h"
 
 #include <QApplication>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
 {
-    // Before Qt's first question to fontconfig, which the application object asks. The
-    // tests' reference build leaves it out, to draw the window as the system's fonts do.
+    prepareProcess();
+
+    // Before Qt's first question to fontconfig. The application object asks none, not
+    // even with GTK's platform theme: the first comes with the first font metrics, as
+    // the form is built. Made first all the same, the set stays the only configuration
+    // fontconfig ever loads, whatever a platform theme or input method does. The tests'
+    // reference build leaves it out, to draw the window as the system's fonts do.
 #ifndef LAUNCHER_SYSTEM_FONTS
     useOwnFontSet();
 #endif

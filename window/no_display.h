@@ -5,7 +5,9 @@
 // which leaves a core. Held while the application object is made, this guard says
 // instead in one line which display could not be reached and ends the program with
 // status 1. Whatever else Qt reports meanwhile is held and passed on once the window
-// system is there.
+// system is there. Released, it goes on watching: a connection to the X display that
+// breaks while the window shows ends the program the same way, with its own line. What
+// the user set (the display's name) is shown with its control characters escaped.
 class NoDisplayGuard
 {
 public:
@@ -14,7 +16,8 @@ public:
     NoDisplayGuard(const NoDisplayGuard &) = delete;
     NoDisplayGuard &operator=(const NoDisplayGuard &) = delete;
 
-    // The application object stands: messages flow as usual from here on.
+    // The application object stands: messages flow as usual from here on, but for the
+    // X connection's end.
     void release();
 
 private:

@@ -12,7 +12,8 @@ import os
 import sys
 
 # Attribution ids of what the program links, and the file each goes to. Which ones
-# are in was read from the symbols of an unstripped Project2.exe.
+# are in was read from the symbols of an unstripped Project2.exe, and from its bytes
+# (the sRGB profile is data alone).
 COMPONENTS = {
     "double-conversion.txt": ["doubleconversion"],
     "easing.txt": ["easing"],
@@ -30,13 +31,13 @@ COMPONENTS = {
     "FreeType-rasterizer.txt": ["grayraster"],
     "image-scaling.txt": ["smooth-scaling-algorithm"],
     "X-region.txt": ["xserverhelper"],
+    "ICC-sRGB-profile.txt": ["icc-sRGB-color-profile"],
 }
 
 # Licence texts shipped once, which the component files refer to.
 SHARED_TEXTS = {
     "LGPL-3.0.txt": "LICENSES/LGPL-3.0-only.txt",
     "GPL-3.0.txt": "LICENSES/GPL-3.0-only.txt",
-    "GPL-2.0.txt": "LICENSES/GPL-2.0-only.txt",
 }
 
 # Where a component offers a choice, the licence this program takes it under.

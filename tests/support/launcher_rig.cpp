@@ -246,6 +246,7 @@ void LauncherRig::startLauncher()
     spec.out = root / "launcher.out";
     spec.err = root / "launcher.err";
     spec.user = user;
+    spec.closedStandard = closedStandard;
     launcher_ = Child(spec);
 }
 

@@ -73,6 +73,8 @@ public:
     // A window manager to run on the X server before the launcher starts; none if empty.
     std::vector<std::string> windowManager;
     std::optional<uid_t> user; // see runUnprivileged()
+    // Standard descriptors (0, 1, 2) the launcher is started without.
+    std::vector<int> closedStandard;
 
     // As root, permissions mean nothing; run the launcher as nobody so that they do.
     void runUnprivileged();
@@ -121,6 +123,8 @@ public:
     std::optional<int> waitExit() { return launcher_.waitExit(10s * kSlowdown); }
     // Kills whatever the test started except the X server (hung openers and all).
     void killStrays();
+    // Ends the X server under the running launcher, as when a session ends.
+    void endXServer() { xvfb_.reset(); }
 
     // The top-level windows that are on screen.
     std::vector<std::string> windowsOnScreen() const { return x_->viewableTopLevels(); }
