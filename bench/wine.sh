@@ -46,6 +46,8 @@ export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msh
 run_env=(env -i HOME="$HOME" PATH="$PATH" LANG=C.UTF-8 DISPLAY="$display" WINEPREFIX="$WINEPREFIX"
          WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES")
 trap '"$wineserver" -k 2>/dev/null || true; cleanup' EXIT
+# The server starts in the prefix folder, so a fresh build folder needs it made first.
+mkdir -p "$WINEPREFIX"
 "${run_env[@]}" "$wineserver" -k 2>/dev/null || true
 "${run_env[@]}" "$wineserver" -p
 "${run_env[@]}" "$wine64" wineboot --init >"$results/wineboot.log" 2>&1
