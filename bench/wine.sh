@@ -21,7 +21,9 @@ fi
 
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-if ! ninja -C "$build" -t targets all | grep -q '^project2_windows:'; then
+# Listed whole first: under pipefail, grep -q ending the pipe early fails it with SIGPIPE.
+targets=$(ninja -C "$build" -t targets all)
+if ! grep -q '^project2_windows:' <<<"$targets"; then
   echo "No static Qt for Windows: see the README's Windows section" >&2
   exit 2
 fi
