@@ -15,6 +15,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest clang-format
   xvfb xauth xdotool x11-utils imagemagick strace procps openbox
   python3 python3-pefile desktop-file-utils
+  # the window on a Wayland compositor: Qt's Wayland platform, sway on its headless
+  # backend, grim for its screen, wayvnc to put input into it
+  qt6-wayland sway grim wayvnc
   # the Windows program and its tests under Wine; its Qt, unpacked or built from source
   g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev
   # benchmarks

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class CompositorMove;
 class SystemMenu;
 class SystemMenuButton;
 class TitleButton;
@@ -59,6 +60,7 @@ private:
     bool isSecondIconPress(quint64 timestamp) const;
     void pressOnIconEndsMenu(QEvent *event);
     void startMove();
+    void startCompositorMove();
 
     QPointer<QWidget> form_;
     SystemMenuButton *menuButton_;
@@ -66,6 +68,9 @@ private:
     TitleButton *close_;
     SystemMenu *menu_ = nullptr;   // made when first opened
     WindowMover *mover_ = nullptr; // made when first asked to move
+    // The same where the compositor moves windows; it may refuse, and Move is then greyed.
+    CompositorMove *compositorMove_ = nullptr;
+    bool compositorRefusedMove_ = false;
     std::optional<quint64> lastIconPress_;
     bool placed_ = false;
     bool activated_ = false;
