@@ -5,7 +5,9 @@
 #include <QString>
 
 // A PNG file, read as PNG outright: left to guess, Qt loads and asks every image plug-in
-// first. A null image, and the reason in `error` if given, when it cannot be read.
+// first. A null image, and the reason in `error` if given, when it cannot be read. The
+// program's own pictures of normal density (":/art/NAME.png") come already decoded by
+// the build where it could, premultiplied: the same pixels, without the work.
 QImage readPng(const QString &path, QString *error = nullptr);
 
 // One of the embedded pictures, e.g. artPixmap(u"min_badge", widget->devicePixelRatioF()).

@@ -6,6 +6,9 @@
 static void registerArt()
 {
     Q_INIT_RESOURCE(art);
+#ifdef LAUNCHER_DECODED_ART
+    Q_INIT_RESOURCE(art_decoded);
+#endif
 }
 
 void initArtResources()

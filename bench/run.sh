@@ -110,13 +110,13 @@ echo >"$summary"
 row "Measure" "bare window" "Project2" "Project2 vs bare" "target" "result"
 row "---" "---:" "---:" "---:" "---" "---"
 if [[ ${#names[@]} -eq 1 ]]; then
-  row "first frame on Xvfb, median of $runs (ms)" "$(printf %.1f "${frame[bare]}")" "not built" "" "<= 1.4x" "MISSED"
+  row "first frame on Xvfb, median of $runs (ms)" "$(printf %.1f "${frame[bare]}")" "not built" "" "<= 1.3x" "MISSED"
   missed=1
 else
   ratio=$(awk -v a="${frame[Project2]}" -v b="${frame[bare]}" 'BEGIN { printf "%.2f", a / b }')
-  check le "$ratio" 1.4
+  check le "$ratio" 1.3
   row "first frame on Xvfb, median of $runs (ms)" "$(printf %.1f "${frame[bare]}")" \
-    "$(printf %.1f "${frame[Project2]}")" "${ratio}x" "<= 1.4x" "$result"
+    "$(printf %.1f "${frame[Project2]}")" "${ratio}x" "<= 1.3x" "$result"
 
   extra=$(awk -v a="${hwm[Project2]}" -v b="${hwm[bare]}" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')
   check le "$extra" 10

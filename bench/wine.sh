@@ -21,7 +21,9 @@ fi
 
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-if ! ninja -C "$build" -t targets all | grep -q '^project2_windows:'; then
+# Listed whole first: under pipefail, grep -q ending the pipe early fails it with SIGPIPE.
+targets=$(ninja -C "$build" -t targets all)
+if ! grep -q '^project2_windows:' <<<"$targets"; then
   echo "No static Qt for Windows: see the README's Windows section" >&2
   exit 2
 fi
@@ -46,6 +48,8 @@ export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msh
 run_env=(env -i HOME="$HOME" PATH="$PATH" LANG=C.UTF-8 DISPLAY="$display" WINEPREFIX="$WINEPREFIX"
          WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES")
 trap '"$wineserver" -k 2>/dev/null || true; cleanup' EXIT
+# The server starts in the prefix folder, so a fresh build folder needs it made first.
+mkdir -p "$WINEPREFIX"
 "${run_env[@]}" "$wineserver" -k 2>/dev/null || true
 "${run_env[@]}" "$wineserver" -p
 "${run_env[@]}" "$wine64" wineboot --init >"$results/wineboot.log" 2>&1

@@ -64,6 +64,8 @@ ExternalProject_Add(project2_windows
              -DLAUNCHER_WINE_HELPERS=ON
              -DLAUNCHER_WERROR=${LAUNCHER_WERROR}
              -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
+             -DLAUNCHER_HOST_ART_PREDECODE=$<TARGET_FILE:art_predecode>
+  DEPENDS art_predecode # decodes the pictures for it, which it cannot run itself
   BUILD_ALWAYS ON # its sources are ours: let its own build decide what changed
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD ON

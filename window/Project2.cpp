@@ -36,7 +36,8 @@ int main(int argc, char *argv[])
     initArtResources();
     installTypefaceFallback();
 
-    Form1 = new TForm1;
+    // The pages not shown at first are built after the first frame.
+    Form1 = new TForm1(launcher::systemShell(), TForm1::HiddenPages::AfterFirstFrame);
     Form1->window()->show();
     const int exitCode = QApplication::exec();
     delete Form1->window();

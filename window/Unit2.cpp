@@ -30,13 +30,34 @@ template <class Component> void bind(const QWidget *form, Component *&reference,
 
 } // namespace
 
-TForm1::TForm1(launcher::Shell &shell) : TForm1(shell, QStringLiteral(":/design/Unit2.ui")) {}
+namespace
+{
+
+const QString kDesign = QStringLiteral(":/design/Unit2.ui");
+
+void failOn(const QString &error)
+{
+    if (!error.isEmpty())
+        qFatal("The window design cannot be loaded: %s", qUtf8Printable(error));
+}
+
+} // namespace
+
+TForm1::TForm1(launcher::Shell &shell, HiddenPages hiddenPages) : shell_(shell)
+{
+    if (hiddenPages == HiddenPages::Built) {
+        failOn(loadDesign(this, kDesign));
+        findHiddenPageComponents();
+    } else {
+        failOn(loadDesignShownPagesFirst(this, kDesign, [this] { findHiddenPageComponents(); }));
+    }
+    findComponents();
+}
 
 TForm1::TForm1(launcher::Shell &shell, const QString &design) : shell_(shell)
 {
-    const QString error = loadDesign(this, design);
-    if (!error.isEmpty())
-        qFatal("The window design cannot be loaded: %s", qUtf8Printable(error));
+    failOn(loadDesign(this, design));
+    findHiddenPageComponents();
     findComponents();
 }
 
@@ -89,7 +110,13 @@ void TForm1::findComponents()
     BIND(sImage15);
     BIND(sComboBox1);
     BIND(sButton6);
+#undef BIND
+}
 
+// The contents of the PRO edition, agreement and FAQ pages.
+void TForm1::findHiddenPageComponents()
+{
+#define BIND(component) bind(this, component, #component)
     BIND(sLabel11);
     BIND(sLabel12);
     BIND(sLabel20);

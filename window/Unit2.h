@@ -23,7 +23,13 @@ class TForm1 : public TForm, public launcher::WindowSurface
     Q_OBJECT
 
 public:
-    explicit TForm1(launcher::Shell &shell = launcher::systemShell());
+    // Built: the whole window at once. AfterFirstFrame: the three pages that do not show at
+    // first are filled after the window's first frame, or before one of them shows (their
+    // components are bound then); the program opens its window so.
+    enum class HiddenPages { Built, AfterFirstFrame };
+
+    explicit TForm1(launcher::Shell &shell = launcher::systemShell(),
+                    HiddenPages hiddenPages = HiddenPages::Built);
     // The same window from another copy of the design, such as one saved by Qt Designer.
     TForm1(launcher::Shell &shell, const QString &design);
 
@@ -138,6 +144,7 @@ public Q_SLOTS:
 
 private:
     void findComponents();
+    void findHiddenPageComponents();
 
     launcher::Shell &shell_;
 };

@@ -2,23 +2,29 @@
 
 #include "design/builder.h"
 #include "design/reader.h"
+#include "skin/TsPageControl.h"
 #include "skin/TsSkinManager.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-QString loadDesign(QWidget *form, const QString &resource)
-{
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
-        return resource + QStringLiteral(": ") + file.errorString();
-    return loadDesign(form, &file, QFileInfo(resource).fileName());
-}
+#include <memory>
+#include <utility>
 
-QString loadDesign(QWidget *form, QIODevice *device, const QString &fileName)
+namespace
 {
+
+using Built = std::function<void()>;
+
+QString load(QWidget *form, QIODevice *device, const QString &fileName, Built *laterPagesBuilt)
+{
+    design::FirstPages first;
     try {
-        design::build(form, design::read(device, form->metaObject()));
+        design::Design design = design::read(device, form->metaObject());
+        if (laterPagesBuilt)
+            first = design::buildShownPagesFirst(form, std::move(design));
+        else
+            design::build(form, design);
     } catch (const design::Error &error) {
         return QStringLiteral("%1:%2:%3: %4")
             .arg(fileName)
@@ -26,7 +32,57 @@ QString loadDesign(QWidget *form, QIODevice *device, const QString &fileName)
             .arg(error.at.column)
             .arg(error.message);
     }
-    for (TsSkinManager *manager : form->findChildren<TsSkinManager *>())
+    const QList<TsSkinManager *> managers = form->findChildren<TsSkinManager *>();
+    for (TsSkinManager *manager : managers)
         manager->activate(form);
+    if (!laterPagesBuilt)
+        return {};
+
+    // One build for all page controls, by whichever needs it first. Pages built after the
+    // skin manager ran take its skin as the rest did.
+    auto rest =
+        std::make_shared<Built>([first = std::move(first), managers, built = std::move(*laterPagesBuilt)] {
+            first.rest();
+            for (QWidget *page : first.later) {
+                for (TsSkinManager *manager : managers)
+                    manager->apply(page);
+            }
+            if (built)
+                built();
+        });
+    const auto once = [rest] {
+        if (Built build = std::exchange(*rest, {}))
+            build();
+    };
+    const QList<TsPageControl *> pageControls = form->findChildren<TsPageControl *>();
+    for (TsPageControl *pages : pageControls)
+        pages->setLaterPages(once);
+    if (pageControls.isEmpty())
+        once();
     return {};
+}
+
+QString loadResource(QWidget *form, const QString &resource, Built *laterPagesBuilt)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return resource + QStringLiteral(": ") + file.errorString();
+    return load(form, &file, QFileInfo(resource).fileName(), laterPagesBuilt);
+}
+
+} // namespace
+
+QString loadDesign(QWidget *form, const QString &resource)
+{
+    return loadResource(form, resource, nullptr);
+}
+
+QString loadDesign(QWidget *form, QIODevice *device, const QString &fileName)
+{
+    return load(form, device, fileName, nullptr);
+}
+
+QString loadDesignShownPagesFirst(QWidget *form, const QString &resource, std::function<void()> built)
+{
+    return loadResource(form, resource, &built);
 }

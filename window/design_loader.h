@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 class QWidget;
 
@@ -15,3 +17,9 @@ QString loadDesign(QWidget *form, const QString &resource);
 
 // The same from an open device; `fileName` names it in messages.
 QString loadDesign(QWidget *form, QIODevice *device, const QString &fileName);
+
+// The same, with the contents of the pages that do not show at first left to each page
+// control to build after its first paint, or before one of them shows (see
+// TsPageControl::setLaterPages); `built` runs once they are. The window's first frame
+// then costs only what it shows.
+QString loadDesignShownPagesFirst(QWidget *form, const QString &resource, std::function<void()> built);

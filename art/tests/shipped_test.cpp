@@ -8,6 +8,7 @@
 #include "art/art_resources.h"
 
 #include <QFile>
+#include <QResource>
 #include <QTest>
 
 #include <cmath>
@@ -290,6 +291,29 @@ private Q_SLOTS:
         for (const QPoint corner :
              {QPoint(0, 0), QPoint(pixels - 1, 0), QPoint(0, pixels - 1), QPoint(pixels - 1, pixels - 1)})
             QCOMPARE(qAlpha(icon.pixel(corner)), 0);
+    }
+
+    // The build decodes the pictures of normal density ahead; the window must then draw
+    // exactly what decoding the PNG would give it, from the pixels where they are held.
+    void decodedAtBuildIsThePng_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const Described &picture : kPictures)
+            QTest::addRow("%s", picture.name) << QString::fromLatin1(picture.name);
+    }
+
+    void decodedAtBuildIsThePng()
+    {
+        QFETCH(QString, name);
+        const QString png = QStringLiteral(":/art/") + name + QStringLiteral(".png");
+        const QImage decoded = readPng(png);
+        QCOMPARE(decoded.format(), QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(decoded,
+                 QImage::fromData(readAll(png), "png").convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        const QResource held(QStringLiteral(":/art-decoded/") + name + QStringLiteral(".argb"));
+        QVERIFY2(held.isValid(), "not decoded by the build");
+        QCOMPARE(held.compressionAlgorithm(), QResource::NoCompression);
+        QVERIFY2(decoded.constBits() == held.data() + 2 * sizeof(quint32), "the pixels were copied");
     }
 
     void programIcon()

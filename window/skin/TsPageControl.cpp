@@ -4,10 +4,29 @@
 
 #include <QPainter>
 
+#include <utility>
+
 TsPageControl::TsPageControl(QWidget *parent) : QTabWidget(parent), DesignFont(this), bar_(new TsTabBar(this))
 {
+    // Connected ahead of QTabWidget's own, which shows the page: the later pages are built
+    // while the page to show is still hidden, whatever changed the tab (a click, a key,
+    // the program).
+    connect(bar_, &QTabBar::currentChanged, this, &TsPageControl::buildLaterPages);
     setTabBar(bar_);
     setTabPosition(QTabWidget::North);
+}
+
+void TsPageControl::setLaterPages(std::function<void()> build)
+{
+    laterPages_ = std::move(build);
+    laterPagesPosted_ = false;
+}
+
+void TsPageControl::buildLaterPages()
+{
+    // Taken out first: what it builds may change the tab again.
+    if (std::function<void()> build = std::exchange(laterPages_, {}))
+        build();
 }
 
 QRect TsPageControl::pageArea() const
@@ -25,6 +44,11 @@ void TsPageControl::skinChanged()
 
 void TsPageControl::paintEvent(QPaintEvent *)
 {
+    // Built once the first frame is out: the event loop gets to it after this paint.
+    if (laterPages_ && !laterPagesPosted_) {
+        laterPagesPosted_ = true;
+        QMetaObject::invokeMethod(this, &TsPageControl::buildLaterPages, Qt::QueuedConnection);
+    }
     const SkinValues &s = skin();
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgb(s.background));

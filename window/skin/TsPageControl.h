@@ -5,6 +5,8 @@
 
 #include <QTabWidget>
 
+#include <functional>
+
 class TsTabBar;
 
 // Pages with their tabs on top, in the skin: white page area, silver outline.
@@ -19,10 +21,20 @@ public:
     // The area the pages fill, in this control's coordinates.
     QRect pageArea() const;
 
+    // What builds the contents of the pages that do not show at first. It runs once: just
+    // after this control is first painted, or before another page shows, whichever comes
+    // first, so that no page is ever seen half-built.
+    void setLaterPages(std::function<void()> build);
+    bool hasLaterPages() const { return bool(laterPages_); }
+    // Builds them now, if they are still to be built.
+    void buildLaterPages();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void skinChanged() override;
 
 private:
     TsTabBar *bar_;
+    std::function<void()> laterPages_;
+    bool laterPagesPosted_ = false;
 };

@@ -31,10 +31,12 @@ public:
     // The outside skin file taken, or empty.
     QString skinFile() const { return skinFile_; }
     const SkinPtr &skin() const { return skin_; }
+    // Hands the skin taken to `widget` and every control in it, as activate() does to the
+    // form: for controls made after it ran.
+    void apply(QWidget *widget) const;
 
 private:
     SkinPtr loadOutsideSkin();
-    void apply(QWidget *form) const;
 
     QString skinName_ = SkinValues::internalName();
     QString skinDirectory_;

@@ -14,9 +14,43 @@
 #include <QRegularExpression>
 #include <QTabBar>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using support::openRequest;
 using support::expected::Does;
+
+namespace
+{
+
+// Calls `seen` whenever `watched` receives an event of the type.
+class EventWatcher : public QObject
+{
+public:
+    EventWatcher(QObject *watched, QEvent::Type type, std::function<void()> seen)
+        : type_(type), seen_(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type_)
+            seen_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
+
+} // namespace
 
 class DesignTest : public QObject
 {
@@ -85,6 +119,97 @@ private Q_SLOTS:
                 QFAIL(qPrintable(u"saved by Designer: %1\nUnit2.ui: %2\n(after a change of Unit2.ui, run "
                                  u"scripts/designer_round_trip.sh)"_s.arg(have, want)));
             }
+        }
+    }
+
+    // The program opens its window before the three pages it does not show are filled.
+    // Whatever brings one forward first, that page is complete when it shows, and the
+    // window ends as the whole build makes it, focus order and bindings included.
+    void hiddenPagesBuiltLaterGiveTheSameWindow_data()
+    {
+        QTest::addColumn<std::function<void(TForm1 *)>>("firstMove"); // null: none, the first frame
+        QTest::addRow("after the first frame") << std::function<void(TForm1 *)>();
+        QTest::addRow("tab clicked at once") << std::function([](TForm1 *form) {
+            QTabBar *tabs = form->sPageControl1->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+        });
+        QTest::addRow("next page key at once") << std::function(
+            [](TForm1 *form) { QTest::keyClick(form->sPageControl1, Qt::Key_Tab, Qt::ControlModifier); });
+        QTest::addRow("PRO speed picked at once") << std::function([](TForm1 *form) {
+            form->sComboBox2->setFocus();
+            QTest::keyClick(form->sComboBox2, Qt::Key_End);
+        });
+    }
+
+    void hiddenPagesBuiltLaterGiveTheSameWindow()
+    {
+        QFETCH(std::function<void(TForm1 *)>, firstMove);
+        support::RecordingShell shell;
+        auto *whole = new TForm1(shell);
+        const std::unique_ptr<QWidget> wholeFrame(whole->window());
+        auto *form = new TForm1(shell, TForm1::HiddenPages::AfterFirstFrame);
+        const std::unique_ptr<QWidget> frame(form->window());
+
+        const std::array hidden{form->sTabSheet2, form->sTabSheet3, form->sTabSheet4};
+        const std::array wholeHidden{whole->sTabSheet2, whole->sTabSheet3, whole->sTabSheet4};
+        QVERIFY(!form->sMemo1);
+        for (QWidget *page : hidden)
+            QVERIFY(page->findChildren<QWidget *>().isEmpty());
+        // What each page holds at the moment it shows.
+        std::map<QWidget *, qsizetype> shownWith;
+        std::vector<std::unique_ptr<QObject>> watchers;
+        for (QWidget *page : hidden) {
+            watchers.push_back(std::make_unique<EventWatcher>(page, QEvent::Show, [page, &shownWith] {
+                shownWith[page] = page->findChildren<QWidget *>().size();
+            }));
+        }
+
+        frame->show();
+        if (firstMove) {
+            QVERIFY(form->sPageControl1->hasLaterPages());
+            firstMove(form);
+            QVERIFY(!form->sPageControl1->hasLaterPages());
+            QVERIFY(!shownWith.empty());
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QTRY_VERIFY(!form->sPageControl1->hasLaterPages());
+        for (std::size_t i = 0; i < hidden.size(); ++i) {
+            if (shownWith.count(hidden[i]))
+                QCOMPARE(shownWith[hidden[i]], wholeHidden[i]->findChildren<QWidget *>().size());
+        }
+
+        // The window built at once, through the same moves, so that only the build differs.
+        wholeFrame->show();
+        if (firstMove)
+            firstMove(whole);
+        QVERIFY(QTest::qWaitForWindowExposed(wholeFrame.get()));
+        for (QWidget *shown : {frame.get(), wholeFrame.get()})
+            shown->hide();
+        QVERIFY(form->sMemo1);
+        // Widgets that never take the focus may sit elsewhere in the focus chain; the Tab
+        // key only ever meets those that do, in this order.
+        const auto described = [](TForm1 *window) {
+            QStringList lines = describeWindow(window);
+            lines.removeIf([](const QString &line) { return line.startsWith(u"focus "_s); });
+            QWidget *widget = window;
+            int order = 0;
+            do {
+                if (widget->focusPolicy() & Qt::TabFocus)
+                    lines << u"takes Tab focus %1: %2 %3"_s.arg(
+                        QString::number(order++).rightJustified(4, u'0'), widget->objectName(),
+                        QString::fromLatin1(widget->metaObject()->className()));
+                widget = widget->nextInFocusChain();
+            } while (widget != window);
+            // Connections made later come later in the form's list of senders; what is
+            // connected to what is the same.
+            std::sort(lines.begin(), lines.end());
+            return lines;
+        };
+        const QStringList expected = described(whole), actual = described(form);
+        for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+            const QString have = actual.value(i, u"nothing"_s), want = expected.value(i, u"nothing"_s);
+            if (have != want)
+                QFAIL(qPrintable(u"built later: %1\nbuilt at once: %2"_s.arg(have, want)));
         }
     }
 
