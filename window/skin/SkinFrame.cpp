@@ -1,5 +1,6 @@
 #include "SkinFrame.h"
 
+#include "ScreenFit.h"
 #include "SystemMenu.h"
 #include "SystemMenuButton.h"
 #include "TitleButton.h"
@@ -243,14 +244,14 @@ void SkinFrame::changeEvent(QEvent *event)
 
 void SkinFrame::setVisible(bool visible)
 {
-    // Centred on the screen at every start, whatever a window manager would do; placed
-    // before the native window is made, since a move right after it can leave Qt with
-    // the place a reparenting window manager passes the window through, (0, 0).
+    // Centred on the screen at every start, whatever a window manager would do, and its
+    // title bar on the screen where the window is larger; placed before the native window
+    // is made, since a move right after it can leave Qt with the place a reparenting
+    // window manager passes the window through, (0, 0).
     if (visible && !placed_) {
         placed_ = true;
         if (const QScreen *where = screen()) {
-            const QRect area = where->availableGeometry();
-            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+            move(screenfit::centredPlace(size(), where->availableGeometry()));
         }
     }
     QWidget::setVisible(visible);
@@ -308,7 +309,8 @@ void SkinFrame::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    move(event->globalPosition().toPoint() - dragOffset_);
+    move(screenfit::keepGripOnScreens(event->globalPosition().toPoint() - dragOffset_, dragOffset_,
+                                      screenfit::desktopAreas(this)));
 }
 
 void SkinFrame::mouseReleaseEvent(QMouseEvent *event)
