@@ -56,8 +56,10 @@ SkinFrame::SkinFrame(QWidget *parent)
     connect(close_, &QAbstractButton::clicked, this, &QWidget::close);
     // Before any control of the form sees it: a focused button would take Alt+Space as Space.
     auto *altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-    connect(altSpace, &QShortcut::activated, this,
-            [this] { showSystemMenu(mapToGlobal(systemMenuAnchor())); });
+    connect(altSpace, &QShortcut::activated, this, &SkinFrame::showSystemMenuAtIcon);
+    // A screen reader's press on the icon: once its call has returned.
+    connect(menuButton_, &SystemMenuButton::menuRequested, this, &SkinFrame::showSystemMenuAtIcon,
+            Qt::QueuedConnection);
     fitToForm();
     updateButtonColours();
 }
@@ -137,6 +139,11 @@ void SkinFrame::showSystemMenu(QPoint at)
     menu_->setAttribute(Qt::WA_NoMouseReplay, false);
     menu_->openAt(at);
 #endif
+}
+
+void SkinFrame::showSystemMenuAtIcon()
+{
+    showSystemMenu(mapToGlobal(systemMenuAnchor()));
 }
 
 bool SkinFrame::isSecondIconPress(quint64 timestamp) const

@@ -59,6 +59,7 @@ private:
     bool isSecondIconPress(quint64 timestamp) const;
     void pressOnIconEndsMenu(QEvent *event);
     void startMove();
+    void showSystemMenuAtIcon();
 
     QPointer<QWidget> form_;
     SystemMenuButton *menuButton_;
