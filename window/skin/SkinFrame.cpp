@@ -57,6 +57,9 @@ SkinFrame::SkinFrame(QWidget *parent)
     // Before any control of the form sees it: a focused button would take Alt+Space as Space.
     auto *altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(altSpace, &QShortcut::activated, this, &SkinFrame::showSystemMenuAtIcon);
+#ifdef Q_OS_WIN
+    nativesystemmenu::openOnAltSpace(this, [this] { showSystemMenuAtIcon(); });
+#endif
     // A screen reader's press on the icon: once its call has returned.
     connect(menuButton_, &SystemMenuButton::menuRequested, this, &SkinFrame::showSystemMenuAtIcon,
             Qt::QueuedConnection);
