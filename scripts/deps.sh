@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest clang-format
   xvfb xauth xdotool x11-utils imagemagick strace procps openbox
   python3 python3-pefile desktop-file-utils
+  # a screen reader's view of the window: a session bus, the accessibility bus, its client
+  dbus-daemon at-spi2-core python3-pyatspi
   # the Windows program and its tests under Wine; its Qt, unpacked or built from source
   g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev
   # benchmarks
