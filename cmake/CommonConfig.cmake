@@ -14,7 +14,8 @@ if(MSVC)
   endif()
 else()
   target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-                                                    -Wno-sign-conversion)
+                                                    -Wno-sign-conversion -Wold-style-cast -Wnon-virtual-dtor
+                                                    -Woverloaded-virtual)
   if(LAUNCHER_WERROR)
     target_compile_options(project_options INTERFACE -Werror)
   endif()
@@ -30,6 +31,11 @@ if(LAUNCHER_ASSERTIONS)
   target_compile_definitions(project_options INTERFACE _GLIBCXX_ASSERTIONS QT_FORCE_ASSERTS)
 endif()
 
-# Qt: no implicit conversion to char*; its keywords only as macros (Q_SLOTS, Q_SIGNALS,
-# Q_EMIT), so that they cannot clash with other libraries and one spelling holds.
-target_compile_definitions(project_options INTERFACE QT_NO_CAST_TO_ASCII QT_NO_FOREACH QT_NO_KEYWORDS)
+# Qt: no implicit conversion between QString and 8-bit strings either way, so that every
+# encoding is chosen where it happens; no narrowing through a signal's arguments; its
+# keywords only as macros (Q_SLOTS, Q_SIGNALS, Q_EMIT), so that they cannot clash with
+# other libraries and one spelling holds.
+target_compile_definitions(project_options INTERFACE QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_ASCII
+                                                     QT_NO_CAST_FROM_BYTEARRAY
+                                                     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT QT_NO_FOREACH
+                                                     QT_NO_KEYWORDS)

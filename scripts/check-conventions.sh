@@ -32,6 +32,13 @@ names)
     grep -nE '\bm_[A-Za-z]' "$file" | sed "s|^|$file:|; s|\$|  <- members end in an underscore (name_)|" | grep . && failed=1
     case ${file##*/} in tst_*) fail "$file: test files are named <what>_test.cpp" ;; esac
   done < <(cxx_files)
+  # Test programs come through the one function that names them and sets them up.
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    while IFS= read -r hit; do
+      fail "$hit  <- add test programs with add_project_test (cmake/ProjectTests.cmake)"
+    done < <(git grep -nE '^\s*gtest_discover_tests' -- '*CMakeLists.txt' '*.cmake' |
+             grep -v '^cmake/ProjectTests.cmake:')
+  fi
   # Every CTest name begins with its area: launcher., skin., window., art., e2e., ...
   bad=$(ctest --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: //p' | grep -vE '^[a-z0-9_]+\.[^ ]+$')
   [ -z "$bad" ] || fail "CTest names without an area prefix (<area>.<name>):

@@ -17,6 +17,9 @@ PACKAGES=(
   python3 python3-pefile desktop-file-utils
   # a screen reader's view of the window: a session bus, the accessibility bus, its client
   dbus-daemon at-spi2-core python3-pyatspi
+  # the window on a Wayland compositor: Qt's Wayland platform, sway on its headless
+  # backend, grim for its screen, wayvnc to put input into it
+  qt6-wayland sway grim wayvnc
   # the Windows program and its tests under Wine; its Qt, unpacked or built from source
   g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev
   # benchmarks

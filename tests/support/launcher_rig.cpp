@@ -183,31 +183,13 @@ WindowMap LauncherRig::measure() const
 
 void LauncherRig::start()
 {
-    map_ = measure();
+    measureWindow();
     xvfb_ = std::make_unique<Xvfb>(root / "xvfb.log", desktop.width, desktop.height);
     x_ = std::make_unique<XTools>(xvfb_->display());
     env["DISPLAY"] = xvfb_->display();
     if (!windowManager.empty())
         startWindowManager();
-
-    fs::path toRun = program;
-    if (user) {
-        // Our build folder need not be readable by nobody.
-        fs::copy_file(program, root / "Project2");
-        fs::permissions(root / "Project2", fs::perms(0755));
-        toRun = root / "Project2";
-    }
-    SpawnSpec spec;
-    spec.argv = wrapper;
-    const std::vector<std::string> hider = hiding();
-    spec.argv.insert(spec.argv.end(), hider.begin(), hider.end());
-    spec.argv.push_back(toRun.string());
-    spec.env = env;
-    spec.cwd = work;
-    spec.out = root / "launcher.out";
-    spec.err = root / "launcher.err";
-    spec.user = user;
-    launcher_ = Child(spec);
+    startLauncher();
 
     // The server is ours alone: the first window that shows is the launcher's. (Wine
     // keeps a few windows of one pixel mapped beside it; they are not.)
@@ -249,6 +231,28 @@ void LauncherRig::start()
     }
     // Painted once: the first capture that stays the same.
     x_->captureSettled(windowRect_);
+}
+
+void LauncherRig::startLauncher()
+{
+    fs::path toRun = program;
+    if (user) {
+        // Our build folder need not be readable by nobody.
+        fs::copy_file(program, root / "Project2");
+        fs::permissions(root / "Project2", fs::perms(0755));
+        toRun = root / "Project2";
+    }
+    SpawnSpec spec;
+    spec.argv = wrapper;
+    const std::vector<std::string> hider = hiding();
+    spec.argv.insert(spec.argv.end(), hider.begin(), hider.end());
+    spec.argv.push_back(toRun.string());
+    spec.env = env;
+    spec.cwd = work;
+    spec.out = root / "launcher.out";
+    spec.err = root / "launcher.err";
+    spec.user = user;
+    launcher_ = Child(spec);
 }
 
 void LauncherRig::startWindowManager()

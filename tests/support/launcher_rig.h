@@ -145,6 +145,10 @@ public:
 protected:
     // The processes of ours that are not programs the launcher started.
     virtual std::vector<pid_t> notStartedByLauncher() const;
+    // The parts of start() that do not depend on the window system.
+    void measureWindow() { map_ = measure(); }
+    void startLauncher();
+    void setWindowRect(Rect rect) { windowRect_ = rect; }
 
 private:
     WindowMap measure() const;

@@ -1,10 +1,12 @@
 #include "SkinFrame.h"
 
+#include "CompositorMove.h"
 #include "ScreenFit.h"
 #include "SystemMenu.h"
 #include "SystemMenuButton.h"
 #include "TitleButton.h"
 #include "WindowMover.h"
+#include "WindowSystem.h"
 
 #ifdef Q_OS_WIN
 #include "NativeSystemMenu.h"
@@ -81,7 +83,9 @@ void SkinFrame::setForm(QWidget *form)
         form->installEventFilter(this);
         setWindowTitle(title);
         setWindowIcon(icon);
-        setWindowOpacity(opacity);
+        // A Wayland compositor draws windows as opaque as it likes; Qt only warns there.
+        if (!onWayland())
+            setWindowOpacity(opacity);
         form->show();
     }
     fitToForm();
@@ -139,6 +143,7 @@ void SkinFrame::showSystemMenu(QPoint at)
         // Once the menu is gone and has let go of the pointer.
         connect(menu_, &SystemMenu::moveRequested, this, &SkinFrame::startMove, Qt::QueuedConnection);
     }
+    menu_->setMoveAvailable(!compositorRefusedMove_);
     menu_->setAttribute(Qt::WA_NoMouseReplay, false);
     menu_->openAt(at);
 #endif
@@ -195,9 +200,23 @@ void SkinFrame::pressOnIconEndsMenu(QEvent *event)
 
 void SkinFrame::startMove()
 {
+    if (onWayland()) {
+        startCompositorMove();
+        return;
+    }
     if (!mover_)
         mover_ = new WindowMover(this);
     mover_->start(QPoint(width() / 2, skin().titleHeight / 2));
+}
+
+void SkinFrame::startCompositorMove()
+{
+    if (!compositorMove_) {
+        compositorMove_ = new CompositorMove(this);
+        // Greyed from then on, as Windows greys what cannot be done.
+        connect(compositorMove_, &CompositorMove::refused, this, [this] { compositorRefusedMove_ = true; });
+    }
+    compositorMove_->start();
 }
 
 void SkinFrame::updateButtonColours()

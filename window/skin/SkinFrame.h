@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class CompositorMove;
 class SystemMenu;
 class SystemMenuButton;
 class TitleButton;
@@ -60,6 +61,7 @@ private:
     void pressOnIconEndsMenu(QEvent *event);
     void startMove();
     void showSystemMenuAtIcon();
+    void startCompositorMove();
 
     QPointer<QWidget> form_;
     SystemMenuButton *menuButton_;
@@ -67,6 +69,9 @@ private:
     TitleButton *close_;
     SystemMenu *menu_ = nullptr;   // made when first opened
     WindowMover *mover_ = nullptr; // made when first asked to move
+    // The same where the compositor moves windows; it may refuse, and Move is then greyed.
+    CompositorMove *compositorMove_ = nullptr;
+    bool compositorRefusedMove_ = false;
     std::optional<quint64> lastIconPress_;
     bool placed_ = false;
     bool activated_ = false;

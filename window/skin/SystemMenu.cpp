@@ -161,7 +161,7 @@ void SystemMenu::updateEntries()
     const Qt::WindowStates state = window_->windowState();
     const bool normal = !(state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     action(Entry::Restore)->setEnabled(!normal);
-    action(Entry::Move)->setEnabled(normal);
+    action(Entry::Move)->setEnabled(normal && moveAvailable_);
     action(Entry::Minimize)->setEnabled(!(state & Qt::WindowMinimized));
 }
 

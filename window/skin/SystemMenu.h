@@ -19,6 +19,8 @@ public:
     explicit SystemMenu(QWidget *window);
 
     QAction *action(Entry entry) const { return actions_[static_cast<std::size_t>(entry)]; }
+    // Whether "Переместить" can be done at all on this window system.
+    void setMoveAvailable(bool available) { moveAvailable_ = available; }
     // Greys what the window's state rules out, then opens at `at` (global).
     void openAt(QPoint at);
 
@@ -33,5 +35,6 @@ private:
     void updateEntries();
 
     QWidget *window_;
+    bool moveAvailable_ = true;
     std::array<QAction *, 6> actions_{};
 };

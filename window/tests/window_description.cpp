@@ -74,7 +74,7 @@ void describe(QWidget *widget, const QString &path, QStringList &lines)
     }
     for (const QByteArray &name : widget->dynamicPropertyNames())
         lines << u"%1 dynamic %2 = %3"_s.arg(path, QString::fromLatin1(name),
-                                             valueText(widget->property(name)));
+                                             valueText(widget->property(name.constData())));
     lines << u"%1 hidden = %2"_s.arg(path).arg(widget->isHidden());
     if (const auto *pages = qobject_cast<QTabWidget *>(widget)) {
         for (int i = 0; i < pages->count(); ++i)

@@ -158,14 +158,14 @@ private Q_SLOTS:
         QTest::addColumn<Make>("make");
         QTest::addColumn<bool>("taken");
         QTest::addRow("FIFO without a writer") << Make([](const QString &skin, const QString &) {
-            return mkfifo(QFile::encodeName(skin), 0600) == 0;
+            return mkfifo(QFile::encodeName(skin).constData(), 0600) == 0;
         }) << false;
         QTest::addRow("link to /dev/zero") << Make([](const QString &skin, const QString &) {
             return QFile::link(QStringLiteral("/dev/zero"), skin);
         }) << false;
         QTest::addRow("link to a FIFO") << Make([](const QString &skin, const QString &folder) {
             const QString fifo = QDir(folder).filePath(QStringLiteral("fifo"));
-            return mkfifo(QFile::encodeName(fifo), 0600) == 0 && QFile::link(fifo, skin);
+            return mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 && QFile::link(fifo, skin);
         }) << false;
         QTest::addRow("skin of exactly 64 KiB") << Make([](const QString &skin, const QString &) {
             write(skin, skinFileOfSize(64 * 1024));

@@ -310,4 +310,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(ArtShippedTest)
-#include "art_shipped_test.moc"
+#include "shipped_test.moc"

@@ -1,0 +1,358 @@
+// The real launcher on a Wayland session: sway, headless, as an ordinary user. The window
+// draws as on X, a task click starts its program, the title bar drags it, the window menu
+// opens three ways at its place and its Move, Minimize and Close act through the
+// compositor, a drop-down list opens on the window, and Alt+F4 closes it. Where the window
+// opens is the compositor's choice, not the window's.
+
+#include "checks.h"
+#include "menu_entries.h"
+#include "wayland_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+namespace e2e
+{
+namespace
+{
+
+using e2e::PrintTo; // rows of the tables below print as their names
+
+const fs::path kReference = fs::path(REFERENCE_DIR) / "home_page.png";
+
+Image crop(const Image &image, Rect area)
+{
+    Image part;
+    part.width = area.width;
+    part.height = area.height;
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const std::uint32_t rgb = image.pixel(x, y);
+            part.rgb.insert(part.rgb.end(), {static_cast<unsigned char>(rgb >> 16),
+                                             static_cast<unsigned char>((rgb >> 8) & 0xff),
+                                             static_cast<unsigned char>(rgb & 0xff)});
+        }
+    return part;
+}
+
+// Where two pictures of the same place differ; empty where they do not.
+Rect changedArea(const Image &before, const Image &after)
+{
+    int left = after.width, top = after.height, right = -1, bottom = -1;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+enum class Opener { IconClick, RightClickOnTitle, AltSpace };
+
+struct OpenerCase {
+    const char *name;
+    Opener opener;
+};
+
+const OpenerCase kOpeners[] = {
+    {"icon_click", Opener::IconClick},
+    {"right_click_on_title", Opener::RightClickOnTitle},
+    {"alt_space", Opener::AltSpace},
+};
+
+// Restore, Move, Size, Minimize, Maximize; then, under a line, Close.
+enum MenuEntry : std::size_t { kRestore, kMove, kSize, kMinimize, kMaximize, kClose };
+
+class Wayland : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        try {
+            rig.startOnWayland();
+        } catch (const NoCompositor &error) {
+            GTEST_SKIP() << error.what();
+        }
+        window = rig.windowRect();
+        icon = rig.map().frame.at("systemMenuButton");
+    }
+
+    Point titlePoint() const { return {window.x + window.width / 2, window.y + 15}; }
+    Point iconCentre() const { return Point{window.x, window.y} + icon.centre(); }
+    // The window and room below and beside it for a menu or a list.
+    Rect surroundings() const
+    {
+        const int right = std::min(WaylandRig::kWidth, window.x + window.width + 200);
+        const int bottom = std::min(WaylandRig::kHeight, window.y + window.height + 200);
+        const int left = std::max(0, window.x - 10), top = std::max(0, window.y - 10);
+        return {left, top, right - left, bottom - top};
+    }
+
+    // Opens the window menu; its place on the screen, once it has painted.
+    Rect openMenu(Opener opener)
+    {
+        rig.input().pointer(0, 0);
+        const Rect around = surroundings();
+        const Image before = rig.captureSettled(around);
+        switch (opener) {
+        case Opener::IconClick: rig.input().click(iconCentre().x, iconCentre().y); break;
+        case Opener::RightClickOnTitle:
+            rig.input().click(titlePoint().x, titlePoint().y, RfbClient::RightButton);
+            break;
+        case Opener::AltSpace: rig.input().chord({RfbClient::AltLeft, RfbClient::Space}); break;
+        }
+        Rect menu;
+        waitUntil(5s * kSlowdown, [&] {
+            menu = changedArea(before, rig.capture(around));
+            return menu.width > 0;
+        });
+        if (menu.width == 0)
+            throw std::runtime_error("no menu opened\n" + rig.describe());
+        // Off the menu, so that no entry is lit up, and painted whole.
+        rig.input().pointer(0, 0);
+        const Image settled = rig.captureSettled(around);
+        menu = changedArea(before, settled);
+        menu.x += around.x;
+        menu.y += around.y;
+        shot = crop(settled, {menu.x - around.x, menu.y - around.y, menu.width, menu.height});
+        return menu;
+    }
+
+    void choose(const Rect &menu, MenuEntry entry)
+    {
+        const std::vector<Entry> entries = entriesOf(shot);
+        ASSERT_EQ(entries.size(), 6u) << describe(entries);
+        rig.input().click(menu.x + menu.width / 3, menu.y + entries.at(entry).middle());
+        // Gone before anything else is done: a press while it is open only closes it.
+        rig.input().pointer(0, 0);
+        ASSERT_TRUE(waitUntil(5s * kSlowdown, [&] { return !menuShown(menu); })) << "the menu stayed open";
+    }
+
+    // The menu's silver border is still round `menu`.
+    bool menuShown(const Rect &menu) const
+    {
+        const Image now = rig.capture(menu);
+        for (const Point edge : {Point{0, now.height / 2}, Point{now.width / 2, 0},
+                                 Point{now.width - 1, now.height / 2}, Point{now.width / 2, now.height - 1}})
+            if (now.pixel(edge.x, edge.y) != 0xC0C0C0u)
+                return false;
+        return true;
+    }
+
+    void expectEndsCleanly(const char *what)
+    {
+        const std::optional<int> status = rig.waitExit();
+        ASSERT_TRUE(status.has_value()) << what << " did not end the launcher";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+        EXPECT_EQ(rig.printed(), "");
+    }
+
+    // Drags with the left button held from `from` by `by`, as far as the compositor takes
+    // the window along. The window asks the compositor to move it on the press; until the
+    // compositor has taken that up, motion goes to the window, so the pointer first creeps
+    // until the window follows. The window's corner where the compositor set it down.
+    Point drag(Point from, Point by)
+    {
+        const Rect start = rig.updateWindowRect();
+        rig.input().pointer(from.x, from.y);
+        rig.input().pointer(from.x, from.y, RfbClient::LeftButton);
+        Point at = from;
+        Rect now = start;
+        for (int step = 0; step < 20 && now.x == start.x && now.y == start.y; ++step) {
+            at = at + Point{1, 0};
+            rig.input().pointer(at.x, at.y, RfbClient::LeftButton);
+            waitUntil(500ms * kSlowdown, [&] {
+                now = rig.toplevels().front().rect;
+                return now.x != start.x;
+            });
+        }
+        creep = at.x - from.x - (now.x - start.x);
+        const Point corner = Point{start.x, start.y} + by + Point{-creep, 0};
+        rig.input().pointer(from.x + by.x, from.y + by.y, RfbClient::LeftButton);
+        rig.waitForWindow(
+            [&](const WaylandRig::Toplevel &w) { return w.rect.x == corner.x && w.rect.y == corner.y; });
+        rig.input().pointer(from.x + by.x, from.y + by.y);
+        return corner;
+    }
+
+    WaylandRig rig;
+    Rect window;
+    Rect icon;
+    Image shot;    // the menu last opened
+    int creep = 0; // pixels the pointer moved in the last drag before the compositor took over
+};
+
+TEST_F(Wayland, DrawsTheHomePageAndAClickStartsTheTask)
+{
+    EXPECT_EQ(window.width, LauncherRig::kClientWidth + 2 * LauncherRig::kClientOffset.x);
+    EXPECT_EQ(window.height,
+              LauncherRig::kClientHeight + LauncherRig::kClientOffset.y + LauncherRig::kClientOffset.x);
+    // The whole window, title bar and caption included, as the X tests' reference has it.
+    rig.input().pointer(0, 0);
+    const Image shown = rig.captureSettled(window);
+    rig.savePng(window, artifactsDir() / "wayland_home_page.png");
+    EXPECT_EQ(differingPixels(shown, readImage(kReference)), 0u)
+        << "see " << (artifactsDir() / "wayland_home_page.png") << " against " << kReference;
+
+    rig.click("sButton1");
+    const std::vector<Record> records = rig.waitForRecords(1);
+    ASSERT_EQ(records.size(), 1u) << rig.describe();
+    EXPECT_TRUE(ran(records[0], "Zumtrix_like_KAVORIN.exe", rig));
+
+    rig.input().click(window.x + rig.map().frame.at("closeButton").centre().x,
+                      window.y + rig.map().frame.at("closeButton").centre().y);
+    expectEndsCleanly("the close button");
+}
+
+// A list's drop-down opens on the window, under the list, and its entry is taken.
+TEST_F(Wayland, DropDownListOpensOnTheWindow)
+{
+    const Rect around = surroundings();
+    rig.input().pointer(0, 0);
+    const Image before = rig.captureSettled(around);
+    rig.click("sComboBox2");
+    Rect list;
+    ASSERT_TRUE(waitUntil(5s * kSlowdown, [&] {
+        list = changedArea(before, rig.capture(around));
+        return list.height > 30; // more than the list's own box, lit by the click
+    })) << "the list did not open";
+    rig.captureSettled(around);
+    list = changedArea(before, rig.capture(around));
+    ASSERT_EQ(rig.toplevels().size(), 1u) << "the drop-down opened as a window of its own";
+    const Rect box = rig.map().controls.at("sComboBox2").rect;
+    const Point boxCorner = rig.pointIn("sComboBox2", {0, 0});
+    EXPECT_EQ(list.x + around.x, boxCorner.x);
+    EXPECT_GE(list.y + list.height + around.y, boxCorner.y + box.height + 20) << "nothing below the list";
+
+    // "Минимальная" is the first entry: the slow program then does the task.
+    const Point popup{boxCorner.x, boxCorner.y + box.height};
+    const Point entry = popup + rig.map().entries.at("sComboBox2").at(0);
+    rig.input().pointer(entry.x, entry.y);
+    rig.input().click(entry.x, entry.y);
+    rig.click("sButton1");
+    const std::vector<Record> records = rig.waitForRecords(1);
+    ASSERT_EQ(records.size(), 1u) << rig.describe();
+    EXPECT_EQ(field(records[0], "name"), "Zumtrix_like_KAVORIN_slow.exe");
+}
+
+TEST_F(Wayland, TitleBarDragMovesTheWindow)
+{
+    const Point corner = drag(titlePoint(), {100, 50});
+    EXPECT_EQ(rig.updateWindowRect().x, corner.x);
+    EXPECT_EQ(rig.windowRect().y, corner.y);
+    // The pointer moves alone again: the next click lands on the window where it now is.
+    window = rig.windowRect();
+    openMenu(Opener::IconClick);
+    EXPECT_TRUE(rig.running());
+}
+
+class WaylandMenu : public Wayland, public ::testing::WithParamInterface<OpenerCase>
+{
+};
+
+TEST_P(WaylandMenu, OpensAtItsPlaceWithItsEntriesAndCloses)
+{
+    const OpenerCase &c = GetParam();
+    const Rect menu = openMenu(c.opener);
+    rig.savePng(menu, artifactsDir() / ("wayland_menu_" + std::string(c.name) + ".png"));
+    const Point expected =
+        c.opener == Opener::RightClickOnTitle ? titlePoint() : Point{window.x + icon.x, window.y + 30};
+    EXPECT_EQ(menu.x, expected.x);
+    EXPECT_EQ(menu.y, expected.y);
+    EXPECT_EQ(rig.toplevels().size(), 1u) << "the menu opened as a window of its own";
+
+    const std::vector<Entry> entries = entriesOf(shot);
+    ASSERT_EQ(entries.size(), 6u) << describe(entries);
+    const bool enabled[] = {false, true, false, true, false, true};
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i].enabled, enabled[i]) << "entry " << i << ": " << describe(entries);
+
+    choose(menu, kClose);
+    expectEndsCleanly("\"Закрыть\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Wayland, WaylandMenu, ::testing::ValuesIn(kOpeners), RowName());
+
+// The compositor moves the window: after "Переместить" the next press on the window,
+// anywhere on it, drags it.
+TEST_F(Wayland, MoveFromTheMenuHandsTheNextDragToTheCompositor)
+{
+    choose(openMenu(Opener::IconClick), kMove);
+    const Point inside = rig.pointIn("sMemo1", {20, 20});
+    const Point corner = drag(inside, {-120, 40});
+    EXPECT_EQ(rig.updateWindowRect().x, corner.x);
+    EXPECT_EQ(rig.windowRect().y, corner.y);
+    // The press went to the compositor, not to the control under it; the window is usable.
+    window = rig.windowRect();
+    const Rect menu = openMenu(Opener::AltSpace);
+    EXPECT_EQ(menu.x, window.x + icon.x);
+    EXPECT_TRUE(entriesOf(shot).at(kMove).enabled);
+}
+
+// Escape ends the wait for a press: the next press is the control's again.
+TEST_F(Wayland, EscapeAfterMoveLeavesTheWindowWhereItIs)
+{
+    choose(openMenu(Opener::AltSpace), kMove);
+    rig.input().chord({RfbClient::Escape});
+    rig.click("sButton1");
+    ASSERT_EQ(rig.waitForRecords(1).size(), 1u) << rig.describe();
+    EXPECT_EQ(rig.updateWindowRect().x, window.x);
+    EXPECT_EQ(rig.windowRect().y, window.y);
+}
+
+// Minimizing is the compositor's to do: the window asks it, by the title bar's button and
+// by the menu, and stays usable whatever it decides (sway has no minimized windows and
+// leaves it on screen). Seen in the window's protocol log, since nothing else shows it.
+class WaylandProtocolLog : public Wayland
+{
+protected:
+    void SetUp() override
+    {
+        rig.env["WAYLAND_DEBUG"] = "client";
+        Wayland::SetUp();
+    }
+
+    std::size_t minimizeRequests() const
+    {
+        const std::string log = rig.printed();
+        std::size_t count = 0;
+        for (std::size_t at = log.find(".set_minimized("); at != std::string::npos;
+             at = log.find(".set_minimized(", at + 1))
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(WaylandProtocolLog, MinimizeAsksTheCompositor)
+{
+    const Point button = Point{window.x, window.y} + rig.map().frame.at("minimizeButton").centre();
+    rig.input().click(button.x, button.y);
+    EXPECT_TRUE(waitUntil(5s * kSlowdown, [&] { return minimizeRequests() == 1; }))
+        << "the button asked nothing";
+    choose(openMenu(Opener::IconClick), kMinimize);
+    EXPECT_TRUE(waitUntil(5s * kSlowdown, [&] { return minimizeRequests() == 2; }))
+        << "the menu asked nothing";
+
+    // Still on screen here, and the window does not take itself for minimized: the menu
+    // offers Minimize again and no Restore.
+    ASSERT_TRUE(rig.toplevels().front().visible);
+    openMenu(Opener::AltSpace);
+    const std::vector<Entry> entries = entriesOf(shot);
+    ASSERT_EQ(entries.size(), 6u) << describe(entries);
+    EXPECT_FALSE(entries[kRestore].enabled);
+    EXPECT_TRUE(entries[kMinimize].enabled);
+    EXPECT_TRUE(entries[kMove].enabled);
+}
+
+TEST_F(Wayland, AltF4Closes)
+{
+    rig.input().chord({RfbClient::AltLeft, RfbClient::F4});
+    expectEndsCleanly("Alt+F4");
+}
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,59 @@
+#pragma once
+
+// The window menu's entries as a screenshot of the open menu shows them.
+
+#include "xserver.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace e2e
+{
+
+// One entry of the open menu, found by its ink: black when it can be chosen, grey not.
+struct Entry {
+    int top = 0;
+    int bottom = 0;
+    bool enabled = false;
+    int middle() const { return (top + bottom) / 2; }
+};
+
+inline int grey(std::uint32_t rgb)
+{
+    return int((rgb >> 16) * 299 + ((rgb >> 8) & 0xFF) * 587 + (rgb & 0xFF) * 114) / 1000;
+}
+
+// Rows of text inside the menu's border, top to bottom; the separator's silver line and
+// the white ground are no ink.
+inline std::vector<Entry> entriesOf(const Image &menu)
+{
+    std::vector<Entry> entries;
+    bool inEntry = false;
+    for (int y = 1; y < menu.height - 1; ++y) {
+        int darkest = 255;
+        for (int x = 2; x < menu.width - 2; ++x)
+            darkest = std::min(darkest, grey(menu.pixel(x, y)));
+        if (darkest >= 0xA0) {
+            inEntry = false;
+            continue;
+        }
+        if (!inEntry)
+            entries.push_back({y, y, false});
+        inEntry = true;
+        entries.back().bottom = y;
+        entries.back().enabled = entries.back().enabled || darkest < 0x50;
+    }
+    return entries;
+}
+
+inline std::string describe(const std::vector<Entry> &entries)
+{
+    std::ostringstream text;
+    for (const Entry &entry : entries)
+        text << "[" << entry.top << "-" << entry.bottom << (entry.enabled ? " black] " : " grey] ");
+    return text.str();
+}
+
+} // namespace e2e
