@@ -19,6 +19,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # what starts a session bus where there is none, which the launcher must not leave running
   dbus-x11
+  # a screen reader's view of the window: a session bus, the accessibility bus, its client
+  dbus-daemon at-spi2-core python3-pyatspi
   # the window on a Wayland compositor: Qt's Wayland platform, sway on its headless
   # backend, grim for its screen, wayvnc to put input into it
   qt6-wayland sway grim wayvnc

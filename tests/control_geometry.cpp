@@ -14,6 +14,9 @@
 //   form <x> <y> <w> <h>                      the form within the window
 //   missing <name> <count>                    characters of the control's texts that its
 //                                             font draws as the box of a missing glyph
+//   focus <page> <presses> <name>             what that many presses of Tab focus, from
+//                                             the tabs with the page on show, until the
+//                                             focus is back on the tabs
 
 #include "Unit2.h"
 #include "art/art_resources.h"
@@ -26,6 +29,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGlyphRun>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextLayout>
@@ -119,6 +123,32 @@ QString textsOf(const QWidget *control)
     return texts.join(QLatin1Char('\n'));
 }
 
+// The design's name of a focused widget, or of the control it is part of.
+QString controlName(const QWidget *widget)
+{
+    for (const QWidget *part = widget; part; part = part->parentWidget())
+        if (isNamedControl(part))
+            return part->objectName();
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
+// Real key presses, so that each control passes Tab on or keeps it as it would.
+void printFocusChain(QTextStream &out, QTabBar *tabs, int page)
+{
+    tabs->setFocus(Qt::OtherFocusReason);
+    for (int presses = 1; presses < 100; ++presses) {
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused)
+            return;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(focused, &press);
+        focused = QApplication::focusWidget();
+        if (!focused || focused == tabs)
+            return;
+        out << "focus " << page << ' ' << presses << ' ' << controlName(focused) << '\n';
+    }
+}
+
 void printRect(QTextStream &out, QRect rect)
 {
     out << rect.x() << ' ' << rect.y() << ' ' << rect.width() << ' ' << rect.height();
@@ -154,7 +184,7 @@ int main(int argc, char *argv[])
         }
     }
 
-    const QTabBar *tabs = form.sPageControl1->tabBar();
+    QTabBar *tabs = form.sPageControl1->tabBar();
     for (int index = 0; index < tabs->count(); ++index) {
         out << "tab " << index << ' ';
         printRect(out,
@@ -186,6 +216,13 @@ int main(int argc, char *argv[])
             out << ' ' << (click.x() < 0 ? -1 : click.x() - formOrigin.x()) << ' '
                 << (click.y() < 0 ? -1 : click.y() - formOrigin.y()) << '\n';
         }
+    }
+    window->activateWindow();
+    QApplication::processEvents();
+    for (int page = 0; page < form.sPageControl1->count(); ++page) {
+        form.sPageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        printFocusChain(out, form.sPageControl1->tabBar(), page);
     }
     form.sPageControl1->setCurrentIndex(0);
     QApplication::processEvents();

@@ -20,6 +20,8 @@ enum class Speed {
     MinByKeys,       // Tab from the tabs into the list, Up
     MaxAgainByMouse, // "Минимальная", then "Максимальная", both with the mouse
     MaxAgainByKeys,  // Tab, Up, Down
+    MinByListReturn, // Tab, the list opened by Alt+Down, Up, Return
+    MinByListEnter,  // the same, chosen by the keypad's Enter
 };
 
 void setSpeed(LauncherRig &rig, Speed speed)
@@ -34,6 +36,9 @@ void setSpeed(LauncherRig &rig, Speed speed)
     // The window opens with the focus on the tabs, and the speed list comes next.
     case Speed::MinByKeys: rig.x().key("Tab Up"); break;
     case Speed::MaxAgainByKeys: rig.x().key("Tab Up Down"); break;
+    // An Enter that takes the entry of the open list clicks no button.
+    case Speed::MinByListReturn: rig.x().key("Tab alt+Down Up Return"); break;
+    case Speed::MinByListEnter: rig.x().key("Tab alt+Down Up KP_Enter"); break;
     }
 }
 
@@ -72,6 +77,9 @@ const TaskCase kTaskCases[] = {
     {"groups_max_again_by_mouse", "sButton2", Speed::MaxAgainByMouse, -1, "Zumtrix_group_KAVORIN.exe"},
     {"hybrid_min_by_mouse", "sButton3", Speed::MinByMouse, -1, "Zumtrix_hubrid_KAVORIN_slow.exe"},
     {"hybrid_max_again_by_keys", "sButton3", Speed::MaxAgainByKeys, -1, "Zumtrix_hubrid_KAVORIN.exe"},
+    {"likes_min_by_list_and_return", "sButton1", Speed::MinByListReturn, -1, "Zumtrix_like_KAVORIN_slow.exe"},
+    {"groups_min_by_list_and_keypad_enter", "sButton2", Speed::MinByListEnter, -1,
+     "Zumtrix_group_KAVORIN_slow.exe"},
     // The browser is only shown: it must not change what is started.
     {"likes_max_with_opera", "sButton1", Speed::AsStarted, 2, "Zumtrix_like_KAVORIN.exe"},
     {"groups_min_with_yandex", "sButton2", Speed::MinByMouse, 1, "Zumtrix_group_KAVORIN_slow.exe"},

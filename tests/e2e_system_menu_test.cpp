@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -20,23 +19,6 @@ namespace
 {
 
 using e2e::PrintTo; // rows of the tables below print as their names
-
-// Openbox as a desktop would run it, less its own key and mouse bindings (its Alt+Space
-// opens its own menu) and the border it keeps round undecorated windows.
-void useWindowManager(LauncherRig &rig)
-{
-    const fs::path config = rig.root / "openbox.xml";
-    std::ofstream(config) << R"(<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <theme><keepBorder>no</keepBorder><animateIconify>no</animateIconify></theme>
-  <desktops><number>1</number></desktops>
-  <keyboard></keyboard>
-  <mouse></mouse>
-</openbox_config>
-)";
-    rig.windowManager = {"openbox", "--sm-disable", "--config-file", config.string()};
-}
 
 struct Surroundings {
     const char *name;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -83,6 +84,23 @@ requires requires(const Row &row)
 void PrintTo(const Row &row, std::ostream *out)
 {
     *out << row.name;
+}
+
+// Openbox as a desktop would run it, less its own key and mouse bindings (its Alt+Space
+// opens its own menu) and the border it keeps round undecorated windows.
+inline void useWindowManager(LauncherRig &rig)
+{
+    const fs::path config = rig.root / "openbox.xml";
+    std::ofstream(config) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <theme><keepBorder>no</keepBorder><animateIconify>no</animateIconify></theme>
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <mouse></mouse>
+</openbox_config>
+)";
+    rig.windowManager = {"openbox", "--sm-disable", "--config-file", config.string()};
 }
 
 // Out of the window, so that no button is left lit up in a screenshot.

@@ -166,6 +166,12 @@ WindowMap LauncherRig::measure() const
             int count = 0;
             fields >> name >> count;
             result.missingGlyphs[name] = count;
+        } else if (kind == "focus") {
+            int page = 0, presses = 0;
+            fields >> page >> presses >> name;
+            std::vector<std::string> &chain = result.focusChain[page];
+            chain.resize(std::max<std::size_t>(chain.size(), static_cast<std::size_t>(presses)));
+            chain.at(static_cast<std::size_t>(presses) - 1) = name;
         } else if (kind == "form") {
             fields >> result.form.x >> result.form.y >> result.form.width >> result.form.height;
         }
@@ -178,7 +184,7 @@ WindowMap LauncherRig::measure() const
 void LauncherRig::start()
 {
     measureWindow();
-    xvfb_ = std::make_unique<Xvfb>(root / "xvfb.log");
+    xvfb_ = std::make_unique<Xvfb>(root / "xvfb.log", desktop.width, desktop.height);
     x_ = std::make_unique<XTools>(xvfb_->display());
     env["DISPLAY"] = xvfb_->display();
     if (!windowManager.empty())

@@ -40,6 +40,15 @@ struct WindowMap {
     std::map<std::string, Rect> frame;                 // frame parts, from the window's corner
     Rect form;
     std::map<std::string, int> missingGlyphs; // control -> characters drawn as boxes
+    // By page: what each press of Tab focuses, starting from the tabs (element 0 is the
+    // first press), until the focus is back on the tabs.
+    std::map<int, std::vector<std::string>> focusChain;
+};
+
+// The X server's one screen, in pixels.
+struct Desktop {
+    int width = Xvfb::kWidth;
+    int height = Xvfb::kHeight;
 };
 
 class LauncherRig
@@ -72,6 +81,7 @@ public:
     std::vector<std::string> hiddenFolders;
     // A window manager to run on the X server before the launcher starts; none if empty.
     std::vector<std::string> windowManager;
+    Desktop desktop;           // the X server's screen
     std::optional<uid_t> user; // see runUnprivileged()
     // Standard descriptors (0, 1, 2) the launcher is started without.
     std::vector<int> closedStandard;

@@ -57,7 +57,7 @@ double Image::differenceFrom(const Image &other) const
     return double(differing) / (double(width) * height);
 }
 
-Xvfb::Xvfb(const std::filesystem::path &log)
+Xvfb::Xvfb(const std::filesystem::path &log, int width, int height)
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -66,7 +66,7 @@ Xvfb::Xvfb(const std::filesystem::path &log)
     // so that tests running side by side never meet.
     SpawnSpec spec;
     spec.argv = {"Xvfb",     "-displayfd", std::to_string(pipeFds[1]),
-                 "-screen",  "0",          std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24",
+                 "-screen",  "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
                  "-noreset", "-nolisten",  "tcp"};
     spec.env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}};
     spec.out = log;

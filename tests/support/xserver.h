@@ -49,7 +49,7 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
 
-    explicit Xvfb(const std::filesystem::path &log);
+    explicit Xvfb(const std::filesystem::path &log, int width = kWidth, int height = kHeight);
     ~Xvfb();
     Xvfb(const Xvfb &) = delete;
     Xvfb &operator=(const Xvfb &) = delete;

@@ -107,7 +107,7 @@ class WineSystemMenu : public WineFrame, public ::testing::WithParamInterface<Me
 {
 };
 
-// Windows' own menu at the window's corner, Close picked by its accelerator (Wine speaks
+// Windows' own menu at the icon, Close picked by its accelerator (Wine speaks
 // English here); a double click on the icon closes at once, as on Windows.
 TEST_P(WineSystemMenu, ClosesTheProgram)
 {
@@ -125,7 +125,14 @@ TEST_P(WineSystemMenu, ClosesTheProgram)
     if (GetParam().open != MenuCase::Open::IconDoubleClick) {
         const std::string menu = rig.waitForNewWindow(before, 10s);
         ASSERT_FALSE(menu.empty()) << "no menu opened";
-        rig.x().savePng(rig.x().windowRect(menu), artifactsDir() / "wine_system_menu.png");
+        const Rect at = rig.x().windowRect(menu);
+        rig.x().savePng(at, artifactsDir() / ("wine_system_menu_" + std::string(GetParam().name) + ".png"));
+        // Alt+Space opens it where the icon does: just below the icon, not over it.
+        if (GetParam().open != MenuCase::Open::RightClickOnTitle) {
+            const Rect iconRect = rig.map().frame.at("systemMenuButton");
+            EXPECT_EQ(at.x, rig.windowRect().x + iconRect.x);
+            EXPECT_EQ(at.y, rig.windowRect().y + LauncherRig::kClientOffset.y);
+        }
         rig.x().key("c");
     }
     expectEndedCleanly();

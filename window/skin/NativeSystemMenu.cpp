@@ -1,11 +1,59 @@
 #include "NativeSystemMenu.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <windows.h>
 
 namespace nativesystemmenu
 {
+
+namespace
+{
+
+// Takes Alt+Space from the message queue before Qt translates it.
+class AltSpaceFilter : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    AltSpaceFilter(QWidget *window, std::function<void()> open)
+        : QObject(window), window_(window), open_(std::move(open))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~AltSpaceFilter() override
+    {
+        if (QCoreApplication *application = QCoreApplication::instance())
+            application->removeNativeEventFilter(this);
+    }
+
+    AltSpaceFilter(const AltSpaceFilter &) = delete;
+    AltSpaceFilter &operator=(const AltSpaceFilter &) = delete;
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const MSG *msg = static_cast<const MSG *>(message);
+        // Bit 29: Alt is held down.
+        if (msg->message != WM_SYSKEYDOWN || msg->wParam != VK_SPACE || !(msg->lParam & (LPARAM(1) << 29)) ||
+            GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || !window_->internalWinId() ||
+            GetAncestor(msg->hwnd, GA_ROOT) != reinterpret_cast<HWND>(window_->internalWinId()))
+            return false;
+        open_();
+        return true;
+    }
+
+private:
+    QWidget *window_;
+    std::function<void()> open_;
+};
+
+} // namespace
+
+void openOnAltSpace(QWidget *window, std::function<void()> open)
+{
+    new AltSpaceFilter(window, std::move(open));
+}
 
 bool exec(QWidget *window, QPoint at)
 {

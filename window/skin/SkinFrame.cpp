@@ -1,6 +1,7 @@
 #include "SkinFrame.h"
 
 #include "CompositorMove.h"
+#include "ScreenFit.h"
 #include "SystemMenu.h"
 #include "SystemMenuButton.h"
 #include "TitleButton.h"
@@ -57,8 +58,13 @@ SkinFrame::SkinFrame(QWidget *parent)
     connect(close_, &QAbstractButton::clicked, this, &QWidget::close);
     // Before any control of the form sees it: a focused button would take Alt+Space as Space.
     auto *altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-    connect(altSpace, &QShortcut::activated, this,
-            [this] { showSystemMenu(mapToGlobal(systemMenuAnchor())); });
+    connect(altSpace, &QShortcut::activated, this, &SkinFrame::showSystemMenuAtIcon);
+#ifdef Q_OS_WIN
+    nativesystemmenu::openOnAltSpace(this, [this] { showSystemMenuAtIcon(); });
+#endif
+    // A screen reader's press on the icon: once its call has returned.
+    connect(menuButton_, &SystemMenuButton::menuRequested, this, &SkinFrame::showSystemMenuAtIcon,
+            Qt::QueuedConnection);
     fitToForm();
     updateButtonColours();
 }
@@ -141,6 +147,11 @@ void SkinFrame::showSystemMenu(QPoint at)
     menu_->setAttribute(Qt::WA_NoMouseReplay, false);
     menu_->openAt(at);
 #endif
+}
+
+void SkinFrame::showSystemMenuAtIcon()
+{
+    showSystemMenu(mapToGlobal(systemMenuAnchor()));
 }
 
 bool SkinFrame::isSecondIconPress(quint64 timestamp) const
@@ -262,14 +273,14 @@ void SkinFrame::changeEvent(QEvent *event)
 
 void SkinFrame::setVisible(bool visible)
 {
-    // Centred on the screen at every start, whatever a window manager would do; placed
-    // before the native window is made, since a move right after it can leave Qt with
-    // the place a reparenting window manager passes the window through, (0, 0).
+    // Centred on the screen at every start, whatever a window manager would do, and its
+    // title bar on the screen where the window is larger; placed before the native window
+    // is made, since a move right after it can leave Qt with the place a reparenting
+    // window manager passes the window through, (0, 0).
     if (visible && !placed_) {
         placed_ = true;
         if (const QScreen *where = screen()) {
-            const QRect area = where->availableGeometry();
-            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+            move(screenfit::centredPlace(size(), where->availableGeometry()));
         }
     }
     QWidget::setVisible(visible);
@@ -327,7 +338,8 @@ void SkinFrame::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    move(event->globalPosition().toPoint() - dragOffset_);
+    move(screenfit::keepGripOnScreens(event->globalPosition().toPoint() - dragOffset_, dragOffset_,
+                                      screenfit::desktopAreas(this)));
 }
 
 void SkinFrame::mouseReleaseEvent(QMouseEvent *event)

@@ -60,6 +60,7 @@ private:
     bool isSecondIconPress(quint64 timestamp) const;
     void pressOnIconEndsMenu(QEvent *event);
     void startMove();
+    void showSystemMenuAtIcon();
     void startCompositorMove();
 
     QPointer<QWidget> form_;

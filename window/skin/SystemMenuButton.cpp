@@ -1,5 +1,7 @@
 #include "SystemMenuButton.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,10 +11,39 @@ namespace
 // Larger than the icon, so that a press a little beside it still finds it.
 constexpr QSize kSize(24, 24);
 
+// To a screen reader the icon is the button that opens the window menu, as on Windows.
+class AccessibleSystemMenuButton : public QAccessibleWidget
+{
+public:
+    explicit AccessibleSystemMenuButton(SystemMenuButton *button)
+        : QAccessibleWidget(button, QAccessible::ButtonMenu)
+    {
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+
+    void doAction(const QString &action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            static_cast<SystemMenuButton *>(widget())->requestMenu();
+    }
+};
+
+QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("SystemMenuButton") && object->isWidgetType())
+        return new AccessibleSystemMenuButton(static_cast<SystemMenuButton *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 SystemMenuButton::SystemMenuButton(QWidget *parent) : QWidget(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
+    Q_UNUSED(factoryInstalled)
+    // The name of the Windows system menu in Russian Windows.
+    setAccessibleName(QStringLiteral("Системное меню"));
     setFocusPolicy(Qt::NoFocus);
     resize(kSize);
 }

@@ -15,9 +15,13 @@ public:
 
     QSize sizeHint() const override;
 
+    // What a screen reader's "press" does: opens the menu, as Alt+Space would.
+    void requestMenu() { Q_EMIT menuRequested(); }
+
 Q_SIGNALS:
     // `timestamp` is the press's, in milliseconds.
     void pressed(quint64 timestamp);
+    void menuRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -14,6 +14,8 @@ TitleButton::TitleButton(Kind kind, QWidget *parent) : QAbstractButton(parent), 
 {
     // The keyboard focus belongs to the form; Alt+F4 and the taskbar cover the keyboard.
     setFocusPolicy(Qt::NoFocus);
+    // What Windows calls these buttons in Russian, for screen readers.
+    setAccessibleName(kind == Kind::Close ? QStringLiteral("Закрыть") : QStringLiteral("Свернуть"));
     resize(kSize);
 }
 

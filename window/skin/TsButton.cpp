@@ -1,5 +1,6 @@
 #include "TsButton.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyle>
@@ -16,6 +17,13 @@ QColor mix(QRgb from, QRgb to, int level, int steps)
     const auto channel = [&](int a, int b) { return a + (b - a) * level / steps; };
     return QColor(channel(qRed(from), qRed(to)), channel(qGreen(from), qGreen(to)),
                   channel(qBlue(from), qBlue(to)));
+}
+
+// Return, or Enter on the keypad.
+bool isEnterKey(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 } // namespace
@@ -47,6 +55,18 @@ void TsButton::paintEvent(QPaintEvent *)
         focus.backgroundColor = top;
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
+}
+
+// A focused button takes Enter as it takes Space, as buttons do on Windows; Qt leaves
+// that to the buttons of dialogs.
+void TsButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!isEnterKey(event)) {
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    click();
 }
 
 void TsButton::enterEvent(QEnterEvent *event)

@@ -1,5 +1,7 @@
 #include "WindowMover.h"
 
+#include "ScreenFit.h"
+
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,11 +25,20 @@ void WindowMover::start(QPoint grip)
     window_->grabKeyboard();
 }
 
+// As on Windows, the grip stays on a screen: the window never goes where the pointer
+// cannot follow to take it back.
+void WindowMover::moveTo(QPoint topLeft)
+{
+    window_->move(
+        screenfit::keepGripOnScreens(topLeft, pointerStart_ - origin_, screenfit::desktopAreas(window_)));
+}
+
 void WindowMover::moveBy(QPoint step)
 {
     // The pointer goes along, so that the next motion carries on from here.
-    window_->move(window_->pos() + step);
-    QCursor::setPos(window_->screen(), QCursor::pos(window_->screen()) + step);
+    const QPoint before = window_->pos();
+    moveTo(before + step);
+    QCursor::setPos(window_->screen(), QCursor::pos(window_->screen()) + window_->pos() - before);
 }
 
 void WindowMover::finish(bool keep)
@@ -47,8 +58,7 @@ bool WindowMover::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseMove:
-        window_->move(origin_ + static_cast<QMouseEvent *>(event)->globalPosition().toPoint() -
-                      pointerStart_);
+        moveTo(origin_ + static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - pointerStart_);
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: finish(true); return true;

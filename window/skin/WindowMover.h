@@ -24,6 +24,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void moveTo(QPoint topLeft);
     void moveBy(QPoint step);
     void finish(bool keep);
 

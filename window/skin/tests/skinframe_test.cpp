@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QPainter>
@@ -335,6 +336,59 @@ private Q_SLOTS:
         QVERIFY(menu);
         menu->action(SystemMenu::Entry::Close)->trigger();
         QVERIFY(!frame->isVisible());
+    }
+
+    // A screen reader finds the title bar's controls from the window, by the names
+    // Windows gives them in Russian, and can press them.
+    void titleBarControlsAreNamedForScreenReaders_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::addRow("icon") << QStringLiteral("systemMenuButton") << QStringLiteral("Системное меню")
+                              << QAccessible::ButtonMenu;
+        QTest::addRow("minimize") << QStringLiteral("minimizeButton") << QStringLiteral("Свернуть")
+                                  << QAccessible::PushButton;
+        QTest::addRow("close") << QStringLiteral("closeButton") << QStringLiteral("Закрыть")
+                               << QAccessible::PushButton;
+    }
+
+    void titleBarControlsAreNamedForScreenReaders()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, name);
+        QFETCH(QAccessible::Role, role);
+        const auto frame = frameAround(makeForm());
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(frame.get());
+        QVERIFY(window);
+        QAccessibleInterface *control = nullptr;
+        for (int index = 0; index < window->childCount(); ++index)
+            if (window->child(index)->object()->objectName() == part)
+                control = window->child(index);
+        QVERIFY2(control, qPrintable(part));
+        QCOMPARE(control->text(QAccessible::Name), name);
+        QCOMPARE(control->role(), role);
+        QVERIFY(!control->state().invisible);
+
+        QAccessibleActionInterface *actions = control->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        if (part == QLatin1String("systemMenuButton")) {
+            // Once the reader's call has returned, as a click's would have.
+            SystemMenu *menu = nullptr;
+            QTRY_VERIFY((menu = frame->findChild<SystemMenu *>(QStringLiteral("systemMenu"))) &&
+                        menu->isVisible());
+            QCOMPARE(menu->pos(), frame->mapToGlobal(frame->systemMenuAnchor()));
+            menu->close();
+        } else if (part == QLatin1String("minimizeButton")) {
+            // Qt's buttons take a screen reader's press as an animated click.
+            QTRY_VERIFY(frame->isMinimized());
+        } else {
+            QTRY_VERIFY(!frame->isVisible());
+        }
     }
 
     // Last: it runs the application's event loop to its end.

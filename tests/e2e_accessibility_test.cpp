@@ -1,0 +1,79 @@
+// The title bar as a screen reader finds it: through AT-SPI, on a session bus of the
+// test's own with the accessibility bus started on it, read by the stock Python client.
+
+#include "checks.h"
+#include "launcher_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace e2e
+{
+namespace
+{
+
+// "<role>|<name>|<actions>" per push button, from atspi_title_bar.py.
+std::map<std::string, std::string> buttonsByName(const std::string &printed)
+{
+    std::map<std::string, std::string> buttons;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t bar = line.find('|');
+        const std::size_t second = line.find('|', bar + 1);
+        if (bar != std::string::npos && second != std::string::npos)
+            buttons[line.substr(bar + 1, second - bar - 1)] =
+                line.substr(0, bar) + "|" + line.substr(second + 1);
+    }
+    return buttons;
+}
+
+TEST(RealWindow, TitleBarControlsAreNamedThroughAtSpi)
+{
+    LauncherRig rig;
+    const std::string bus = "unix:path=" + (rig.root / "session_bus").string();
+    const Environment session = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}, {"DBUS_SESSION_BUS_ADDRESS", bus}};
+    Child sessionBus(SpawnSpec{{"dbus-daemon", "--session", "--nofork", "--address=" + bus},
+                               session,
+                               {},
+                               rig.root / "dbus.log",
+                               rig.root / "dbus.log",
+                               {},
+                               {}});
+    ASSERT_TRUE(waitUntil(10s * kSlowdown, [&] { return fs::exists(rig.root / "session_bus"); }));
+    Child accessibilityBus(SpawnSpec{{"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
+                                     session,
+                                     {},
+                                     rig.root / "atspi.log",
+                                     rig.root / "atspi.log",
+                                     {},
+                                     {}});
+    rig.env["DBUS_SESSION_BUS_ADDRESS"] = bus;
+    // Qt speaks AT-SPI when a screen reader is on; no desktop here says one is.
+    rig.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+    rig.start();
+
+    const Finished read = run({"/usr/bin/python3", ATSPI_SCRIPT}, session, 60s * kSlowdown);
+    ASSERT_TRUE(read.ok()) << read.err;
+    const std::map<std::string, std::string> buttons = buttonsByName(read.out);
+    // Each a button a screen reader can press, named as Windows names it in Russian.
+    for (const char *name : {"Системное меню", "Свернуть", "Закрыть"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(buttons.count(name)) << read.out;
+        EXPECT_TRUE(buttons.at(name).starts_with("push button|")) << buttons.at(name);
+        EXPECT_NE(buttons.at(name).find("Press"), std::string::npos) << buttons.at(name);
+    }
+
+    // Pressed by the reader, the icon opens the window menu below it, as a click does.
+    const std::vector<std::string> before = rig.windowsOnScreen();
+    const Finished press = run({"/usr/bin/python3", ATSPI_SCRIPT, "press", "Системное меню"}, session, 60s);
+    ASSERT_TRUE(press.ok()) << press.err;
+    const std::string menu = rig.waitForNewWindow(before, 10s * kSlowdown);
+    ASSERT_FALSE(menu.empty()) << "no menu opened";
+    const Rect at = rig.x().windowRect(menu);
+    EXPECT_EQ(at.x, rig.windowRect().x + rig.map().frame.at("systemMenuButton").x);
+    EXPECT_EQ(at.y, rig.windowRect().y + LauncherRig::kClientOffset.y);
+}
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,197 @@
+// The real window on the desktops its users have: small screens and large scale factors,
+// with and without a window manager. It opens centred on the screen, and where it is
+// larger than the screen, with its title bar on it, icon first; the keyboard Move of its
+// menu leaves the title bar on the screen, from where a drag brings the window back.
+
+#include "checks.h"
+#include "launcher_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+namespace e2e
+{
+namespace
+{
+
+using e2e::PrintTo; // rows of the tables below print as their names
+
+constexpr int kOuterWidth = 617;
+constexpr int kOuterHeight = 577;
+constexpr int kTitleHeight = 30;
+
+std::string str(int value)
+{
+    return std::to_string(value);
+}
+
+struct PlacementCase {
+    const char *name;
+    int width;
+    int height;
+    double scale;
+    bool openbox;
+};
+
+class Placement : public ::testing::TestWithParam<PlacementCase>
+{
+};
+
+// Positions are the X server's: device pixels.
+TEST_P(Placement, CentredWithTheTitleBarOnTheScreen)
+{
+    const PlacementCase &c = GetParam();
+    LauncherRig rig;
+    rig.desktop.width = c.width;
+    rig.desktop.height = c.height;
+    if (c.scale != 1.0)
+        rig.env["QT_SCALE_FACTOR"] = std::to_string(c.scale);
+    if (c.openbox)
+        useWindowManager(rig);
+    rig.start();
+    const Rect window = rig.windowRect();
+    std::cout << "screen " << c.width << "x" << c.height << " scale " << c.scale
+              << (c.openbox ? " openbox" : "") << ": frame at (" << window.x << ", " << window.y << "), "
+              << window.width << "x" << window.height << '\n';
+
+    // One logical pixel, rounded either way, is what scaling may leave.
+    const int slack = static_cast<int>(std::ceil(c.scale));
+    EXPECT_NEAR(window.width, kOuterWidth * c.scale, slack);
+    EXPECT_NEAR(window.height, kOuterHeight * c.scale, slack);
+    if (window.width <= c.width) {
+        EXPECT_NEAR(window.x, (c.width - window.width) / 2, slack) << "not centred across";
+    } else {
+        EXPECT_EQ(window.x, 0) << "the icon and the caption's start are off the screen";
+    }
+    if (window.height <= c.height) {
+        EXPECT_NEAR(window.y, (c.height - window.height) / 2, slack) << "not centred down";
+    } else {
+        EXPECT_EQ(window.y, 0) << "the title bar is off the screen";
+    }
+
+    // The icon, the caption's start and (where the screen is wide enough) the close
+    // button are where a click reaches them.
+    const Rect icon = rig.map().frame.at("systemMenuButton");
+    const Rect close = rig.map().frame.at("closeButton");
+    const auto onScreen = [&](const Rect &part) {
+        const int left = window.x + static_cast<int>(part.x * c.scale);
+        const int right = window.x + static_cast<int>((part.x + part.width) * c.scale);
+        return left >= 0 && right <= c.width && window.y >= 0 &&
+               window.y + static_cast<int>(kTitleHeight * c.scale) <= c.height;
+    };
+    EXPECT_TRUE(onScreen(icon));
+    if (window.width <= c.width) {
+        EXPECT_TRUE(onScreen(close));
+    }
+    rig.x().savePng({0, 0, c.width, c.height}, artifactsDir() / ("placed_" + std::string(c.name) + ".png"));
+
+    // And the icon answers there: a click opens the window menu.
+    const std::vector<std::string> before = rig.windowsOnScreen();
+    rig.x().click({window.x + static_cast<int>(icon.centre().x * c.scale),
+                   window.y + static_cast<int>(icon.centre().y * c.scale)});
+    EXPECT_FALSE(rig.waitForNewWindow(before, 5s * kSlowdown).empty()) << "no menu at the icon";
+}
+
+const PlacementCase kPlacements[] = {
+    {"1024x768", 1024, 768, 1.0, false},
+    {"640x480", 640, 480, 1.0, false},
+    {"640x480_openbox", 640, 480, 1.0, true},
+    {"1280x1024_scale_1_5", 1280, 1024, 1.5, false},
+    {"1280x1024_scale_2", 1280, 1024, 2.0, false},
+    {"1280x1024_scale_3", 1280, 1024, 3.0, false},
+    {"1280x1024_scale_3_openbox", 1280, 1024, 3.0, true},
+    {"1920x1080_scale_2", 1920, 1080, 2.0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, Placement, ::testing::ValuesIn(kPlacements), RowName());
+
+struct MoveCase {
+    const char *name;
+    const char *key;
+    Point grip; // where the title bar's middle ends on the 1024x768 screen (-1: where it was)
+    bool openbox;
+};
+
+class KeyboardMove : public ::testing::TestWithParam<MoveCase>
+{
+};
+
+// "Переместить" from the menu (Alt+Space), then an arrow key 400 times: the window
+// stops with the middle of its title bar on the screen's edge, as on Windows.
+TEST_P(KeyboardMove, StopsWithTheTitleBarOnTheScreen)
+{
+    const MoveCase &c = GetParam();
+    LauncherRig rig;
+    if (c.openbox)
+        useWindowManager(rig);
+    rig.start();
+    const Rect start = rig.windowRect();
+    const Point middle{start.x + start.width / 2, start.y + kTitleHeight / 2};
+
+    const std::vector<std::string> before = rig.windowsOnScreen();
+    rig.x().key("alt+space");
+    const std::string menu = rig.waitForNewWindow(before, 5s * kSlowdown);
+    ASSERT_FALSE(menu.empty()) << "no menu";
+    const Rect at = rig.x().windowRect(menu);
+    // "Переместить", the second entry: 22 pixels a row below a border of 3.
+    rig.x().click({at.x + at.width / 3, at.y + 3 + 22 + 11});
+    ASSERT_TRUE(waitUntil(5s * kSlowdown, [&] {
+        const std::string where = rig.x().tool({"xdotool", "getmouselocation"});
+        return where.starts_with("x:" + str(middle.x) + " y:" + str(middle.y) + " ");
+    })) << "the move did not begin";
+    rig.x().tool({"xdotool", "key", "--delay", "5", "--repeat", "400", c.key}, 60s);
+    rig.x().key("Return");
+
+    // Where no window manager has a say, exactly at the edge; openbox may stop the window
+    // short of it, but not before it is a good way off where it was.
+    const Point expected{c.grip.x < 0 ? middle.x : c.grip.x, c.grip.y < 0 ? middle.y : c.grip.y};
+    const auto arrived = [&](Point point) {
+        if (!c.openbox)
+            return point.x == expected.x && point.y == expected.y;
+        return std::abs(point.x - middle.x) + std::abs(point.y - middle.y) >= 100 &&
+               std::abs(point.x - expected.x) + std::abs(point.y - expected.y) <
+                   std::abs(middle.x - expected.x) + std::abs(middle.y - expected.y);
+    };
+    Rect moved;
+    Point grip;
+    waitUntil(5s * kSlowdown, [&] {
+        moved = rig.x().windowRect(rig.windowId());
+        grip = {moved.x + moved.width / 2, moved.y + kTitleHeight / 2};
+        return arrived(grip);
+    });
+    std::cout << c.name << ": frame at (" << moved.x << ", " << moved.y << ")\n";
+    EXPECT_TRUE(arrived(grip)) << "the title bar's middle is at " << grip.x << "," << grip.y;
+    EXPECT_TRUE(grip.x >= 0 && grip.x < Xvfb::kWidth && grip.y >= 0 && grip.y < Xvfb::kHeight)
+        << "the title bar's middle is off the screen, at " << grip.x << "," << grip.y;
+
+    // From there a drag of the title bar brings it back.
+    const Point grab{moved.x + moved.width / 2, moved.y + kTitleHeight / 2};
+    const Point shift{middle.x - grab.x, middle.y - grab.y};
+    std::vector<std::string> drag = {"xdotool", "mousemove", str(grab.x), str(grab.y), "mousedown", "1"};
+    for (int step = 1; step <= 4; ++step)
+        drag.insert(drag.end(), {"sleep", "0.1", "mousemove", str(grab.x + shift.x * step / 4),
+                                 str(grab.y + shift.y * step / 4)});
+    drag.insert(drag.end(), {"sleep", "0.1", "mouseup", "1"});
+    rig.x().tool(drag);
+    EXPECT_TRUE(waitUntil(5s * kSlowdown, [&] {
+        const Rect back = rig.x().windowRect(rig.windowId());
+        return back.x == start.x && back.y == start.y;
+    })) << "the title bar could not be dragged back";
+}
+
+const MoveCase kMoves[] = {
+    {"left", "Left", {0, -1}, false},
+    {"right", "Right", {Xvfb::kWidth - 1, -1}, false},
+    {"up", "Up", {-1, 0}, false},
+    {"down", "Down", {-1, Xvfb::kHeight - 1}, false},
+    {"left_openbox", "Left", {0, -1}, true},
+    {"down_openbox", "Down", {-1, Xvfb::kHeight - 1}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, KeyboardMove, ::testing::ValuesIn(kMoves), RowName());
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Where the frame may stand on the desktop, in global coordinates: the areas are the
+// screens' available geometries (the desktop less its panels).
+namespace screenfit
+{
+
+// The top-left corner of a window of `size` opened on `area`: centred, and where the
+// window is larger than the area, its top-left corner in the area, so that the title
+// bar's icon, the start of its caption and its close button stay reachable in that order.
+QPoint centredPlace(QSize size, QRect area);
+
+// `topLeft` moved as little as it takes for `grip`, a point of the window in its own
+// coordinates, to lie on one of `areas`, as Windows keeps the point of the title bar it
+// moves the window by on a screen. Unchanged where it already does, or without areas.
+QPoint keepGripOnScreens(QPoint topLeft, QPoint grip, const QList<QRect> &areas);
+
+// The available areas of every screen of the desktop the window is on.
+QList<QRect> desktopAreas(const QWidget *window);
+
+} // namespace screenfit

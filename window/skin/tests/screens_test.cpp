@@ -1,0 +1,142 @@
+#include "ScreenFit.h"
+#include "SkinFrame.h"
+#include "SystemMenu.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+
+// Where the frame opens and where moving it may take it, on a desktop of two screens
+// side by side (tests/data/two_screens.json): 1024x768 on the left, 800x600 on the right,
+// their tops in line, so that below the right one lies a corner of no screen.
+class ScreensTest : public QObject
+{
+    Q_OBJECT
+
+    static constexpr QSize kFrame{617, 577};
+    // The title bar's middle: where the keyboard Move holds the window.
+    static constexpr QPoint kGrip{308, 15};
+
+    static std::unique_ptr<SkinFrame> shownFrame(QPoint at)
+    {
+        auto *form = new QWidget;
+        form->resize(601, 539);
+        auto frame = std::make_unique<SkinFrame>();
+        frame->setForm(form);
+        frame->show();
+        if (!QTest::qWaitForWindowExposed(frame.get()))
+            return nullptr;
+        frame->move(at);
+        return frame;
+    }
+
+private Q_SLOTS:
+    void desktopHasTwoScreensSideBySide()
+    {
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        QCOMPARE(screens.size(), 2);
+        QCOMPARE(screens[0]->geometry(), QRect(0, 0, 1024, 768));
+        QCOMPARE(screens[1]->geometry(), QRect(1024, 0, 800, 600));
+        QCOMPARE(screens[0]->virtualSiblings().size(), 2);
+    }
+
+    void opensCentredOrWithItsTitleBarOnTheArea_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("corner");
+        QTest::addRow("fits") << QRect(0, 0, 1024, 768) << QPoint(203, 95);
+        QTest::addRow("area below a top panel") << QRect(0, 40, 1024, 728) << QPoint(203, 115);
+        QTest::addRow("second screen") << QRect(1024, 0, 800, 600) << QPoint(1115, 11);
+        QTest::addRow("640x480: too low") << QRect(0, 0, 640, 480) << QPoint(11, 0);
+        QTest::addRow("1920x1080 at scale 2: too low") << QRect(0, 0, 960, 540) << QPoint(171, 0);
+        QTest::addRow("1280x1024 at scale 3: too small") << QRect(0, 0, 426, 341) << QPoint(0, 0);
+        QTest::addRow("too narrow, below a panel") << QRect(0, 30, 600, 700) << QPoint(0, 91);
+        QTest::addRow("exactly its size") << QRect(5, 7, 617, 577) << QPoint(5, 7);
+    }
+
+    void opensCentredOrWithItsTitleBarOnTheArea()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QPoint, corner);
+        QCOMPARE(screenfit::centredPlace(kFrame, area), corner);
+    }
+
+    void gripStaysOnAScreen_data()
+    {
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<QPoint>("corner");
+        QTest::addRow("on the left screen") << QPoint(100, 100) << QPoint(100, 100);
+        QTest::addRow("across both") << QPoint(900, 100) << QPoint(900, 100);
+        QTest::addRow("past the left edge") << QPoint(-400, 100) << QPoint(-308, 100);
+        QTest::addRow("above the top") << QPoint(100, -50) << QPoint(100, -15);
+        QTest::addRow("below the left screen") << QPoint(100, 900) << QPoint(100, 767 - 15);
+        QTest::addRow("past the right edge") << QPoint(1700, 100) << QPoint(1823 - 308, 100);
+        QTest::addRow("below the right screen") << QPoint(1200, 700) << QPoint(1200, 599 - 15);
+        QTest::addRow("in the corner of no screen, nearer the left")
+            << QPoint(1024 - 308 + 10, 700) << QPoint(1023 - 308, 700);
+    }
+
+    void gripStaysOnAScreen()
+    {
+        QFETCH(QPoint, wanted);
+        QFETCH(QPoint, corner);
+        const QList<QRect> areas = {QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600)};
+        QCOMPARE(screenfit::keepGripOnScreens(wanted, kGrip, areas), corner);
+        QCOMPARE(screenfit::keepGripOnScreens(wanted, kGrip, {}), wanted);
+    }
+
+    // "Переместить" and an arrow held down: the window goes as far as its title bar's
+    // middle can follow, onto the other screen where there is one.
+    void keyboardMoveStopsWithTheTitleBarOnAScreen_data()
+    {
+        QTest::addColumn<QPoint>("start");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QPoint>("grip");
+        QTest::addRow("left screen, left") << QPoint(200, 100) << Qt::Key_Left << QPoint(0, 115);
+        QTest::addRow("left screen, up") << QPoint(200, 100) << Qt::Key_Up << QPoint(508, 0);
+        QTest::addRow("left screen, down") << QPoint(200, 100) << Qt::Key_Down << QPoint(508, 767);
+        QTest::addRow("left screen, right onto the right one")
+            << QPoint(200, 100) << Qt::Key_Right << QPoint(1823, 115);
+        QTest::addRow("right screen, down") << QPoint(1100, 100) << Qt::Key_Down << QPoint(1408, 599);
+        QTest::addRow("right screen, up") << QPoint(1100, 100) << Qt::Key_Up << QPoint(1408, 0);
+        QTest::addRow("right screen, left onto the left one")
+            << QPoint(1100, 100) << Qt::Key_Left << QPoint(0, 115);
+    }
+
+    void keyboardMoveStopsWithTheTitleBarOnAScreen()
+    {
+        QFETCH(QPoint, start);
+        QFETCH(Qt::Key, key);
+        QFETCH(QPoint, grip);
+        const auto frame = shownFrame(start);
+        QVERIFY(frame);
+        frame->showSystemMenu(frame->mapToGlobal(frame->systemMenuAnchor()));
+        auto *menu = frame->findChild<SystemMenu *>(QStringLiteral("systemMenu"));
+        QVERIFY(menu);
+        menu->action(SystemMenu::Entry::Move)->trigger();
+        QTRY_COMPARE(QWidget::keyboardGrabber(), frame.get());
+        // Far enough to cross both screens.
+        for (int press = 0; press < 300; ++press)
+            QTest::keyClick(frame.get(), key);
+        QTest::keyClick(frame.get(), Qt::Key_Return);
+        QCOMPARE(frame->pos() + kGrip, grip);
+    }
+
+    // Without a window manager the frame moves itself; the pointer may stand where no
+    // screen is (below the right screen), the title bar may not.
+    void dragKeepsTheGripOnAScreen()
+    {
+        const auto frame = shownFrame({1100, 100});
+        QVERIFY(frame);
+        const QPoint grip(300, 15);
+        QTest::mousePress(frame.get(), Qt::LeftButton, {}, grip);
+        QTest::mouseMove(frame.get(), frame->mapFromGlobal(QPoint(1500, 700)));
+        QCOMPARE(frame->pos() + grip, QPoint(1500, 599));
+        QTest::mouseMove(frame.get(), frame->mapFromGlobal(QPoint(600, 700)));
+        QCOMPARE(frame->pos() + grip, QPoint(600, 700));
+        QTest::mouseRelease(frame.get(), Qt::LeftButton, {}, frame->mapFromGlobal(QPoint(600, 700)));
+    }
+};
+
+QTEST_MAIN(ScreensTest)
+#include "screens_test.moc"
