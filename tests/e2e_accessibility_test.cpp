@@ -33,21 +33,18 @@ TEST(RealWindow, TitleBarControlsAreNamedThroughAtSpi)
     LauncherRig rig;
     const std::string bus = "unix:path=" + (rig.root / "session_bus").string();
     const Environment session = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}, {"DBUS_SESSION_BUS_ADDRESS", bus}};
-    Child sessionBus(SpawnSpec{{"dbus-daemon", "--session", "--nofork", "--address=" + bus},
-                               session,
-                               {},
-                               rig.root / "dbus.log",
-                               rig.root / "dbus.log",
-                               {},
-                               {}});
+    // A bus daemon with its output in a log of its own.
+    const auto daemon = [&](std::vector<std::string> argv, const std::string &log) {
+        SpawnSpec spec;
+        spec.argv = std::move(argv);
+        spec.env = session;
+        spec.out = rig.root / log;
+        spec.err = rig.root / log;
+        return spec;
+    };
+    Child sessionBus(daemon({"dbus-daemon", "--session", "--nofork", "--address=" + bus}, "dbus.log"));
     ASSERT_TRUE(waitUntil(10s * kSlowdown, [&] { return fs::exists(rig.root / "session_bus"); }));
-    Child accessibilityBus(SpawnSpec{{"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
-                                     session,
-                                     {},
-                                     rig.root / "atspi.log",
-                                     rig.root / "atspi.log",
-                                     {},
-                                     {}});
+    Child accessibilityBus(daemon({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, "atspi.log"));
     rig.env["DBUS_SESSION_BUS_ADDRESS"] = bus;
     // Qt speaks AT-SPI when a screen reader is on; no desktop here says one is.
     rig.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
