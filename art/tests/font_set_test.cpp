@@ -6,9 +6,11 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace
@@ -79,6 +81,24 @@ private Q_SLOTS:
                  QStringList({u"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"_qs,
                               u"/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf"_qs,
                               u"/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"_qs}));
+    }
+
+    // A cache fontconfig writes goes to the first of these it may write to: for an
+    // ordinary user, with the system's caches out of date, that was their home folder.
+    void keepsNoCacheInTheUsersFolders()
+    {
+        const QString home = QDir::homePath();
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        QStringList folders;
+        FcStrList *dirs = FcConfigGetCacheDirs(nullptr);
+        while (const FcChar8 *dir = FcStrListNext(dirs))
+            folders << QString::fromUtf8(reinterpret_cast<const char *>(dir));
+        FcStrListDone(dirs);
+        QVERIFY(!folders.isEmpty()); // the system's caches are still read
+        for (const QString &folder : std::as_const(folders)) {
+            QVERIFY2(!folder.startsWith(home), qPrintable(folder));
+            QVERIFY2(!folder.startsWith(cache), qPrintable(folder));
+        }
     }
 
     void answersWithTheWindowsRules_data()
