@@ -27,20 +27,6 @@ struct Surroundings {
 
 const Surroundings kSurroundings[] = {{"no_window_manager", false}, {"openbox", true}};
 
-// How the test opens the menu, and where the menu's top-left corner then is.
-enum class Opener { IconClick, RightClickOnTitle, AltSpace };
-
-struct OpenerCase {
-    const char *name;
-    Opener opener;
-};
-
-const OpenerCase kOpeners[] = {
-    {"icon_click", Opener::IconClick},
-    {"right_click_on_title", Opener::RightClickOnTitle},
-    {"alt_space", Opener::AltSpace},
-};
-
 Point pointerPosition(LauncherRig &rig)
 {
     std::istringstream lines(rig.x().tool({"xdotool", "getmouselocation", "--shell"}));

@@ -51,19 +51,6 @@ Rect changedArea(const Image &before, const Image &after)
     return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-enum class Opener { IconClick, RightClickOnTitle, AltSpace };
-
-struct OpenerCase {
-    const char *name;
-    Opener opener;
-};
-
-const OpenerCase kOpeners[] = {
-    {"icon_click", Opener::IconClick},
-    {"right_click_on_title", Opener::RightClickOnTitle},
-    {"alt_space", Opener::AltSpace},
-};
-
 // Restore, Move, Size, Minimize, Maximize; then, under a line, Close.
 enum MenuEntry : std::size_t { kRestore, kMove, kSize, kMinimize, kMaximize, kClose };
 

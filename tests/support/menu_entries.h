@@ -12,6 +12,20 @@
 namespace e2e
 {
 
+// The three ways into the window menu a user has.
+enum class Opener { IconClick, RightClickOnTitle, AltSpace };
+
+struct OpenerCase {
+    const char *name;
+    Opener opener;
+};
+
+const OpenerCase kOpeners[] = {
+    {"icon_click", Opener::IconClick},
+    {"right_click_on_title", Opener::RightClickOnTitle},
+    {"alt_space", Opener::AltSpace},
+};
+
 // One entry of the open menu, found by its ink: black when it can be chosen, grey not.
 struct Entry {
     int top = 0;

@@ -254,15 +254,7 @@ Image WaylandRig::capture(Rect area) const
 
 Image WaylandRig::captureSettled(Rect area) const
 {
-    Image previous = capture(area);
-    for (int attempt = 0; attempt < 30; ++attempt) {
-        std::this_thread::sleep_for(100ms);
-        Image next = capture(area);
-        if (next.rgb == previous.rgb)
-            return next;
-        previous = std::move(next);
-    }
-    return previous;
+    return captureUntilStill([&] { return capture(area); });
 }
 
 void WaylandRig::savePng(Rect area, const fs::path &file) const

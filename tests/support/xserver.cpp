@@ -224,17 +224,22 @@ void XTools::savePng(Rect area, const std::filesystem::path &file) const
           "png:" + file.string()});
 }
 
-Image XTools::captureSettled(Rect area) const
+Image captureUntilStill(const std::function<Image()> &capture)
 {
-    Image previous = capture(area);
+    Image previous = capture();
     for (int attempt = 0; attempt < 30; ++attempt) {
         std::this_thread::sleep_for(100ms);
-        Image next = capture(area);
+        Image next = capture();
         if (next.rgb == previous.rgb)
             return next;
         previous = std::move(next);
     }
     return previous;
+}
+
+Image XTools::captureSettled(Rect area) const
+{
+    return captureUntilStill([&] { return capture(area); });
 }
 
 } // namespace e2e

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct Image {
     // The share of pixels (0..1) that differ from `other`, of the same size.
     double differenceFrom(const Image &other) const;
 };
+
+// Pictures taken until two in a row are the same (at most 3 s), so that no fade or
+// half-drawn frame is compared; the last one when the screen never settles.
+Image captureUntilStill(const std::function<Image()> &capture);
 
 // A picture file, read through ImageMagick.
 Image readImage(const std::filesystem::path &file);
