@@ -158,6 +158,12 @@ void WaylandRig::startCompositor()
         throw NoCompositor("no Wayland compositor here: sway did not start (" +
                            log.substr(log.rfind('\n') + 1) + ")");
     }
+    // Up, but with nothing to draw into: without shared memory it may use (a root file
+    // system whose /dev/shm is not mounted, such as a bare chroot) sway runs blind.
+    const std::string log = compositorLog();
+    if (const std::size_t at = log.find("Failed to allocate"); at != std::string::npos)
+        throw NoCompositor("no Wayland compositor here: sway cannot draw (" +
+                           log.substr(at, log.find('\n', at) - at) + ")");
 }
 
 void WaylandRig::startVncServer()
