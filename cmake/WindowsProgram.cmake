@@ -65,7 +65,9 @@ ExternalProject_Add(project2_windows
              -DLAUNCHER_WERROR=${LAUNCHER_WERROR}
              -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
              -DLAUNCHER_HOST_ART_PREDECODE=$<TARGET_FILE:art_predecode>
-  DEPENDS art_predecode # decodes the pictures for it, which it cannot run itself
+             -DLAUNCHER_HOST_DESIGN_COMPACT=$<TARGET_FILE:design_compact>
+  # Tools it cannot run itself: they decode the pictures and compact the design for it.
+  DEPENDS art_predecode design_compact
   BUILD_ALWAYS ON # its sources are ours: let its own build decide what changed
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD ON

@@ -17,7 +17,8 @@ namespace
 
 // What the reader promises of a design it takes: every property one that the class
 // declares and lets be written, the name never as a property, a weight only with a
-// height, and heights that are character heights.
+// height, heights that are character heights, and every picture with the resource it
+// came from.
 void checkTaken(const design::Widget &widget)
 {
     bool bold = false;
@@ -25,6 +26,8 @@ void checkTaken(const design::Widget &widget)
     for (const design::Property &property : widget.properties) {
         const int index = widget.meta->indexOfProperty(property.name.constData());
         if (index < 0 || !widget.meta->property(index).isWritable() || property.name == "objectName")
+            std::abort();
+        if ((property.value.metaType().id() == QMetaType::QIcon) == property.picture.isEmpty())
             std::abort();
         bold = bold || property.name == "fontBold";
         if (property.name == "fontHeight") {

@@ -33,7 +33,8 @@ template <class Component> void bind(const QWidget *form, Component *&reference,
 namespace
 {
 
-const QString kDesign = QStringLiteral(":/design/Unit2.ui");
+// Unit2.ui, compacted by the build where it could (see window/CMakeLists.txt).
+const QString kDesign = QStringLiteral(LAUNCHER_DESIGN);
 
 void failOn(const QString &error)
 {

@@ -1,6 +1,7 @@
 #include "design_loader.h"
 
 #include "design/builder.h"
+#include "design/compact.h"
 #include "design/reader.h"
 #include "skin/TsPageControl.h"
 #include "skin/TsSkinManager.h"
@@ -14,18 +15,31 @@
 namespace
 {
 
+using namespace Qt::StringLiterals;
+
 using Built = std::function<void()>;
+
+// The program's own design comes compacted by the build; any other is read as Qt
+// Designer wrote it.
+design::Design readDesign(QIODevice *device, const QString &fileName, const QMetaObject *form)
+{
+    if (fileName.endsWith(".design"_L1))
+        return design::expand(device->readAll(), form);
+    return design::read(device, form);
+}
 
 QString load(QWidget *form, QIODevice *device, const QString &fileName, Built *laterPagesBuilt)
 {
     design::FirstPages first;
     try {
-        design::Design design = design::read(device, form->metaObject());
+        design::Design design = readDesign(device, fileName, form->metaObject());
         if (laterPagesBuilt)
             first = design::buildShownPagesFirst(form, std::move(design));
         else
             design::build(form, design);
     } catch (const design::Error &error) {
+        if (error.at.line == 0)
+            return fileName + u": "_s + error.message;
         return QStringLiteral("%1:%2:%3: %4")
             .arg(fileName)
             .arg(error.at.line)

@@ -7,12 +7,12 @@
 class QIODevice;
 class QWidget;
 
-// Loads a stored window design (a Qt Designer file, embedded as a resource) into an
-// existing form: the form becomes the design's root, every other control is created by
-// its class name, and the design's connections bind control events to the form's
-// handlers by name. Returns an empty string on success, else what went wrong and where
-// ("Unit2.ui:123:5: unknown property 'foo' of TsButton"); a design that cannot be read
-// adds nothing to the form.
+// Loads a stored window design (a Qt Designer file, or one compacted at build time and
+// named *.design; embedded as a resource) into an existing form: the form becomes the
+// design's root, every other control is created by its class name, and the design's
+// connections bind control events to the form's handlers by name. Returns an empty
+// string on success, else what went wrong and where ("Unit2.ui:123:5: unknown property
+// 'foo' of TsButton"); a design that cannot be read adds nothing to the form.
 QString loadDesign(QWidget *form, const QString &resource);
 
 // The same from an open device; `fileName` names it in messages.

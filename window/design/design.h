@@ -19,6 +19,7 @@ struct WidgetClass;
 struct Property {
     QByteArray name;
     QVariant value;
+    QString picture; // for a picture, the resource it was read from
 };
 
 struct Widget {

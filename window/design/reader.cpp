@@ -179,13 +179,14 @@ private:
     }
 
     // The one value element of a <property> or <attribute>.
-    QVariant readValueOf(const QMetaProperty &property, const QString &owner, const QByteArray &name)
+    QVariant readValueOf(const QMetaProperty &property, const QString &owner, const QByteArray &name,
+                         QString *picture)
     {
         const Offset at = cursor_.at();
         if (!cursor_.nextChild())
             throw Failure{at, u"property '%1' of %2 has no value"_s.arg(QLatin1StringView(name), owner)};
         const Offset valueAt = cursor_.at();
-        QVariant value = readValue(cursor_, property, owner, name);
+        QVariant value = readValue(cursor_, property, owner, name, picture);
         for (const Range &range : kRanges) {
             if (range.property != name)
                 continue;
@@ -225,7 +226,9 @@ private:
             if (given.name == name)
                 cursor_.fail(u"property '%1' of %2 is given twice"_s.arg(QLatin1StringView(name), owner));
         }
-        widget.properties.push_back({name, readValueOf(property, owner, name)});
+        Property taken{name, {}, {}};
+        taken.value = readValueOf(property, owner, name, &taken.picture);
+        widget.properties.push_back(std::move(taken));
         return name;
     }
 

@@ -41,7 +41,7 @@ bool boolean(XmlCursor &cursor)
     return text == "true"_L1;
 }
 
-QVariant readString(XmlCursor &cursor, const QMetaProperty &)
+QVariant readString(XmlCursor &cursor, const QMetaProperty &, QString *)
 {
     // What Designer writes for translators; the launcher has no translations of its own.
     cursor.allowAttributes({"notr"_L1, "comment"_L1, "extracomment"_L1});
@@ -54,17 +54,17 @@ QVariant readString(XmlCursor &cursor, const QMetaProperty &)
     return text;
 }
 
-QVariant readNumber(XmlCursor &cursor, const QMetaProperty &)
+QVariant readNumber(XmlCursor &cursor, const QMetaProperty &, QString *)
 {
     return number(cursor);
 }
 
-QVariant readBool(XmlCursor &cursor, const QMetaProperty &)
+QVariant readBool(XmlCursor &cursor, const QMetaProperty &, QString *)
 {
     return boolean(cursor);
 }
 
-QVariant readRect(XmlCursor &cursor, const QMetaProperty &)
+QVariant readRect(XmlCursor &cursor, const QMetaProperty &, QString *)
 {
     cursor.allowAttributes({});
     const Offset at = cursor.at();
@@ -87,7 +87,7 @@ QVariant readRect(XmlCursor &cursor, const QMetaProperty &)
 }
 
 // Only what is given is set, so that the rest is still inherited from the parent.
-QVariant readFont(XmlCursor &cursor, const QMetaProperty &)
+QVariant readFont(XmlCursor &cursor, const QMetaProperty &, QString *)
 {
     cursor.allowAttributes({});
     struct Switch {
@@ -122,7 +122,7 @@ QVariant readFont(XmlCursor &cursor, const QMetaProperty &)
 }
 
 // The design's pictures are PNG files, as every picture of the program.
-QVariant readIconSet(XmlCursor &cursor, const QMetaProperty &)
+QVariant readIconSet(XmlCursor &cursor, const QMetaProperty &, QString *picture)
 {
     cursor.allowAttributes({"resource"_L1});
     const Offset at = cursor.at();
@@ -145,6 +145,8 @@ QVariant readIconSet(XmlCursor &cursor, const QMetaProperty &)
         throw Failure{at, u"cannot read the picture '%1': %2"_s.arg(path, error)};
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(image));
+    if (picture)
+        *picture = path;
     return icon;
 }
 
@@ -153,7 +155,7 @@ QString enumName(const QMetaEnum &enumerator)
     return u"%1::%2"_s.arg(QLatin1StringView(enumerator.scope()), QLatin1StringView(enumerator.name()));
 }
 
-QVariant readEnum(XmlCursor &cursor, const QMetaProperty &property)
+QVariant readEnum(XmlCursor &cursor, const QMetaProperty &property, QString *)
 {
     const QMetaEnum type = property.enumerator();
     cursor.allowAttributes({});
@@ -165,7 +167,7 @@ QVariant readEnum(XmlCursor &cursor, const QMetaProperty &property)
     return value;
 }
 
-QVariant readSet(XmlCursor &cursor, const QMetaProperty &property)
+QVariant readSet(XmlCursor &cursor, const QMetaProperty &property, QString *)
 {
     const QMetaEnum type = property.enumerator();
     cursor.allowAttributes({});
@@ -183,7 +185,7 @@ struct ValueKind {
     QLatin1StringView element;
     QMetaType::Type type; // of the property; for names, the property's enumeration decides
     Names names;
-    QVariant (*read)(XmlCursor &cursor, const QMetaProperty &property);
+    QVariant (*read)(XmlCursor &cursor, const QMetaProperty &property, QString *picture);
 };
 
 constexpr std::array kValueKinds{
@@ -210,7 +212,7 @@ bool takes(const QMetaProperty &property, const ValueKind &kind)
 } // namespace
 
 QVariant readValue(XmlCursor &cursor, const QMetaProperty &property, const QString &owner,
-                   const QByteArray &name)
+                   const QByteArray &name, QString *picture)
 {
     const auto kind = std::find_if(kValueKinds.begin(), kValueKinds.end(),
                                    [&](const ValueKind &k) { return k.element == cursor.name(); });
@@ -227,7 +229,7 @@ QVariant readValue(XmlCursor &cursor, const QMetaProperty &property, const QStri
     }
     if (property.isValid() && !takes(property, *kind))
         cursor.fail(takesNo);
-    QVariant value = kind->read(cursor, property);
+    QVariant value = kind->read(cursor, property, picture);
     if (property.isValid() && !value.convert(property.metaType()))
         throw Failure{at, takesNo};
     return value;

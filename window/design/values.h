@@ -11,8 +11,9 @@ class XmlCursor;
 // Reads the value element the cursor stands on (<string>, <number>, <rect>, ...) as a value
 // for `property`, checking that the property takes that kind of value and that the text
 // is one. `property` is invalid for a dynamic property, which takes any kind but names
-// of an enumeration. Throws design::Error.
+// of an enumeration. For a picture, `picture` (if given) takes the resource it names.
+// Throws design::Error.
 QVariant readValue(XmlCursor &cursor, const QMetaProperty &property, const QString &owner,
-                   const QByteArray &name);
+                   const QByteArray &name, QString *picture = nullptr);
 
 } // namespace design

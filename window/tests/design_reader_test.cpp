@@ -2,6 +2,8 @@
 // column of everything it must refuse.
 #include "test_main.h"
 
+#include "Unit2.h"
+#include "design/compact.h"
 #include "design_loader.h"
 #include "skin/TForm.h"
 #include "skin/TsButton.h"
@@ -380,8 +382,8 @@ private Q_SLOTS:
             << u"test.ui:3:31: cannot read the picture ':/art/none.png': No such file or directory"_s;
         QTest::addRow("picture that is no PNG")
             << inForm(
-                   u"  <property name=\"windowIcon\"><iconset><normaloff>:/design/Unit2.ui</normaloff></iconset></property>"_s)
-            << u"test.ui:3:31: cannot read the picture ':/design/Unit2.ui': Unable to read image data"_s;
+                   u"  <property name=\"windowIcon\"><iconset><normaloff>:/design/Unit2.design</normaloff></iconset></property>"_s)
+            << u"test.ui:3:31: cannot read the picture ':/design/Unit2.design': Unable to read image data"_s;
 
         // What containers say about their children.
         QTest::addRow("title outside a page control")
@@ -495,6 +497,93 @@ private Q_SLOTS:
                      u"test.ui:5:1: cannot read the design: Input/output error"_s);
             QVERIFY(form.children().isEmpty());
         }
+    }
+
+    // The program's design as the build compacts it, damaged: each fault is refused by
+    // name, and nothing is read past the end.
+    void aDamagedCompactDesignIsRefused_data()
+    {
+        const auto utf16 = [](const char *text) {
+            QByteArray bytes;
+            for (const char *c = text; *c; ++c)
+                bytes.append('\0').append(*c);
+            return bytes;
+        };
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QString>("error");
+        QTest::addRow("another version")
+            << "compact design 1"_ba
+            << "compact design 2"_ba << u"not a compact design of this program"_s;
+        QTest::addRow("unknown class")
+            << utf16("TsButton") << utf16("TsBotton") << u"unknown widget class 'TsBotton'"_s;
+        QTest::addRow("unknown property")
+            << "windowTitle"_ba
+            << "windowTitlf"_ba << u"TForm1 has no property 'windowTitlf' to write"_s;
+        QTest::addRow("name given twice")
+            << utf16("sButton2") << utf16("sButton1")
+            << u"a widget of class TsButton named 'sButton1' twice or not at all"_s;
+        QTest::addRow("unknown signal")
+            << "clicked()"_ba
+            << "clacked()"_ba << u"no connection from sButton1 clacked() to Form1 sButton1Click()"_s;
+        QTest::addRow("more after the end")
+            << "\xff\xff"_ba
+            << "\xff\xff"_ba << u"the compact design is cut short or runs on"_s;
+    }
+
+    void aDamagedCompactDesignIsRefused()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, error);
+        QFile file(u":/design/Unit2.design"_s);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        if (from == to)
+            bytes.append(to);
+        else
+            bytes.replace(bytes.indexOf(from), from.size(), to);
+        try {
+            design::expand(bytes, &TForm1::staticMetaObject);
+            QFAIL("a damaged design was taken");
+        } catch (const design::Error &refused) {
+            QCOMPARE(refused.message, error);
+            QCOMPARE(refused.at.line, 0);
+        }
+    }
+
+    // Cut anywhere, the compact design is refused as cut short, never read past its end.
+    void aCompactDesignCutShortIsRefused()
+    {
+        QFile file(u":/design/Unit2.design"_s);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        QVERIFY(whole.size() > 1000);
+        // Every cut in the head, where the counts are; every 37th byte after it.
+        for (qsizetype size = 0; size < whole.size(); size += size < 400 ? 1 : 37) {
+            try {
+                design::expand(whole.first(size), &TForm1::staticMetaObject);
+                QFAIL(qPrintable(u"cut at %1, taken"_s.arg(size)));
+            } catch (const design::Error &refused) {
+                if (size < 20) // within the first bytes, which say what the file is
+                    QCOMPARE(refused.message, u"not a compact design of this program"_s);
+                else
+                    QVERIFY2(refused.message.startsWith(u"the compact design is cut short"_s),
+                             qPrintable(u"cut at %1: %2"_s.arg(size).arg(refused.message)));
+            }
+        }
+    }
+
+    // The loader names a compact design's fault by the file alone, and builds nothing.
+    void aCompactDesignRefusedBuildsNothing()
+    {
+        TestForm form;
+        QBuffer device;
+        device.setData("<ui version=\"4.0\"/>"_ba);
+        device.open(QIODevice::ReadOnly);
+        QCOMPARE(loadDesign(&form, &device, u"test.design"_s),
+                 u"test.design: not a compact design of this program"_s);
+        QVERIFY(form.children().isEmpty());
     }
 
     // The deepest nesting the reader takes is built, down to its last widget.

@@ -56,6 +56,24 @@ class DesignTest : public QObject
 {
     Q_OBJECT
 
+    // The program's own window against one built from the design file `design`, fact by fact.
+    static void compareWithTheProgramsWindow(const QString &design, const QString &what, const QString &hint)
+    {
+        support::RecordingShell shell;
+        auto *stored = new TForm1(shell);
+        const std::unique_ptr<QWidget> storedFrame(stored->window());
+        auto *other = new TForm1(shell, design);
+        const std::unique_ptr<QWidget> otherFrame(other->window());
+
+        const QStringList expected = describeWindow(stored);
+        const QStringList actual = describeWindow(other);
+        for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+            const QString have = actual.value(i, u"nothing"_s), want = expected.value(i, u"nothing"_s);
+            if (have != want)
+                QFAIL(qPrintable(u"%1: %2\nthe program's window: %3\n(%4)"_s.arg(what, have, want, hint)));
+        }
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -105,21 +123,17 @@ private Q_SLOTS:
     // form's slots). None of it may change the window.
     void theDesignSavedByDesignerBuildsTheSameWindow()
     {
-        support::RecordingShell shell;
-        auto *stored = new TForm1(shell);
-        const std::unique_ptr<QWidget> storedFrame(stored->window());
-        auto *saved = new TForm1(shell, u":/tests/data/Unit2_designer.ui"_s);
-        const std::unique_ptr<QWidget> savedFrame(saved->window());
+        compareWithTheProgramsWindow(u":/tests/data/Unit2_designer.ui"_s, u"saved by Designer"_s,
+                                     u"after a change of Unit2.ui, run scripts/designer_round_trip.sh"_s);
+    }
 
-        const QStringList expected = describeWindow(stored);
-        const QStringList actual = describeWindow(saved);
-        for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-            const QString have = actual.value(i, u"nothing"_s), want = expected.value(i, u"nothing"_s);
-            if (have != want) {
-                QFAIL(qPrintable(u"saved by Designer: %1\nUnit2.ui: %2\n(after a change of Unit2.ui, run "
-                                 u"scripts/designer_round_trip.sh)"_s.arg(have, want)));
-            }
-        }
+    // The program builds its window from the design the build compacted; Unit2.ui read as
+    // it starts gives the same window, so nothing is lost on the way and the program holds
+    // the design as it is now.
+    void theCompactedDesignBuildsTheWindowOfUnit2()
+    {
+        compareWithTheProgramsWindow(u":/tests/source/Unit2.ui"_s, u"Unit2.ui read at run time"_s,
+                                     u"the compact form lost or changed something"_s);
     }
 
     // The program opens its window before the three pages it does not show are filled.
