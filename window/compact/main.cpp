@@ -51,7 +51,8 @@ int main(int argc, char *argv[])
     const QString to = QString::fromLocal8Bit(argv[2]);
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "design_compact: %s: %s\n", qUtf8Printable(from), qUtf8Printable(in.errorString()));
+        std::fprintf(stderr, "design_compact: %s: %s\n", qUtf8Printable(from),
+                     qUtf8Printable(in.errorString()));
         return 1;
     }
     QByteArray bytes;
@@ -59,15 +60,17 @@ int main(int argc, char *argv[])
         bytes = design::compact(design::read(&in, &TForm1::staticMetaObject));
     } catch (const design::Error &error) {
         // The compiler's form, which editors and IDEs take you to.
-        std::fprintf(stderr, "%s:%lld:%lld: error: %s\n", qUtf8Printable(from), static_cast<long long>(error.at.line),
-                     static_cast<long long>(error.at.column), qUtf8Printable(error.message));
+        std::fprintf(stderr, "%s:%lld:%lld: error: %s\n", qUtf8Printable(from),
+                     static_cast<long long>(error.at.line), static_cast<long long>(error.at.column),
+                     qUtf8Printable(error.message));
         return 1;
     }
     if (warned)
         return 1;
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        std::fprintf(stderr, "design_compact: %s: %s\n", qUtf8Printable(to), qUtf8Printable(out.errorString()));
+        std::fprintf(stderr, "design_compact: %s: %s\n", qUtf8Printable(to),
+                     qUtf8Printable(out.errorString()));
         return 1;
     }
     return 0;

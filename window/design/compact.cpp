@@ -7,8 +7,8 @@
 #include <QDataStream>
 #include <QFont>
 #include <QHash>
-#include <QIcon>
 #include <QIODevice>
+#include <QIcon>
 #include <QMetaProperty>
 #include <QPixmap>
 #include <QRect>
@@ -88,7 +88,8 @@ private:
         case QMetaType::QFont: writeFont(out, property.name, value.value<QFont>()); return;
         case QMetaType::QIcon:
             if (property.picture.isEmpty())
-                fail(u"property '%1' holds a picture read from no resource"_s.arg(QLatin1StringView(property.name)));
+                fail(u"property '%1' holds a picture read from no resource"_s.arg(
+                    QLatin1StringView(property.name)));
             out << quint8(Kind::Picture) << property.picture;
             return;
         default: break;
@@ -111,7 +112,8 @@ private:
             parts |= part;
         const quint32 given = font.resolveMask();
         if (given & ~parts)
-            fail(u"the font of property '%1' sets more than the design can give"_s.arg(QLatin1StringView(name)));
+            fail(u"the font of property '%1' sets more than the design can give"_s.arg(
+                QLatin1StringView(name)));
         const auto has = [given](QFont::ResolveProperties part) { return (given & part) != 0; };
         out << quint8(Kind::Font) << given << (has(QFont::FamiliesResolved) ? font.families() : QStringList())
             << qint32(has(QFont::SizeResolved) ? font.pointSize() : 0)
@@ -171,7 +173,8 @@ private:
         widget.name = next<QString>();
         if (!parent) {
             if (!inherits(form_, classAttribute))
-                fail(u"the root's class '%1' is not the form's class %2"_s.arg(classAttribute, className(form_)));
+                fail(u"the root's class '%1' is not the form's class %2"_s.arg(classAttribute,
+                                                                               className(form_)));
             widget.meta = form_;
         } else {
             widget.type = findWidgetClass(classAttribute);
@@ -227,11 +230,12 @@ private:
             property.value = icon;
             break;
         }
-        default: fail(u"property '%1' holds a value of no known kind"_s.arg(QLatin1StringView(property.name)));
+        default:
+            fail(u"property '%1' holds a value of no known kind"_s.arg(QLatin1StringView(property.name)));
         }
         if (!property.value.convert(declared.metaType())) {
             fail(u"property '%1' of %2 cannot take the value given"_s.arg(QLatin1StringView(property.name),
-                                                                           className(widget.meta)));
+                                                                          className(widget.meta)));
         }
         return property;
     }
@@ -279,7 +283,7 @@ private:
         c.slot = receiver->method(receiver->indexOfSlot(slot.constData()));
         if (!c.signal.isValid() || !c.slot.isValid() || !QMetaObject::checkConnectArgs(c.signal, c.slot)) {
             fail(u"no connection from %1 %2 to %3 %4"_s.arg(c.sender, QLatin1StringView(signal), c.receiver,
-                                                             QLatin1StringView(slot)));
+                                                            QLatin1StringView(slot)));
         }
         return c;
     }
