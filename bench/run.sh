@@ -4,8 +4,8 @@
 # cost of sitting idle, and the instructions to the first frame under callgrind. Prints a
 # table of medians and ratios and exits 1 when a target is missed, so it serves as a check.
 #
-#   bench/run.sh                      # 15 start-ups of each, alternated
-#   BENCH_RUNS=30 bench/run.sh        # more start-ups (at least 10)
+#   bench/run.sh                      # 41 start-ups of each, alternated
+#   BENCH_RUNS=15 bench/run.sh        # fewer (at least 10), for a rough figure
 #
 # Builds into build-bench/ (BENCH_BUILD_DIR to change it); every run's raw output is
 # kept in build-bench/bench-results/, the callgrind profiles with it.
@@ -13,7 +13,9 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
-runs=${BENCH_RUNS:-15}
+# Single start-ups spread by a tenth even on a quiet machine: medians of 21 were seen
+# 0.1x apart, medians of 41 held to 0.01x.
+runs=${BENCH_RUNS:-41}
 idle_seconds=${BENCH_IDLE_SECONDS:-10}
 if ((runs < 10)); then
   echo "BENCH_RUNS must be at least 10: a median of fewer start-ups is noise" >&2
