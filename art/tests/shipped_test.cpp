@@ -70,6 +70,14 @@ void verifyDrawnOnClearGround(const QImage &image)
     QVERIFY2(counts.solid + counts.seeThrough > pixels / 30, "next to nothing drawn");
 }
 
+// One row for each picture, by its name.
+void addPictureRows()
+{
+    QTest::addColumn<QString>("name");
+    for (const Described &picture : kPictures)
+        QTest::addRow("%s", picture.name) << QString::fromLatin1(picture.name);
+}
+
 } // namespace
 
 class ArtShippedTest : public QObject
@@ -100,12 +108,7 @@ private Q_SLOTS:
 
     // The sharper variant must be the same drawing: a painter that forgot its scale
     // would leave it in one corner, or the wrong size.
-    void sharperVariantIsTheSameDrawing_data()
-    {
-        QTest::addColumn<QString>("name");
-        for (const Described &picture : kPictures)
-            QTest::addRow("%s", picture.name) << QString::fromLatin1(picture.name);
-    }
+    void sharperVariantIsTheSameDrawing_data() { addPictureRows(); }
 
     void sharperVariantIsTheSameDrawing()
     {
@@ -295,12 +298,7 @@ private Q_SLOTS:
 
     // The build decodes the pictures of normal density ahead; the window must then draw
     // exactly what decoding the PNG would give it, from the pixels where they are held.
-    void decodedAtBuildIsThePng_data()
-    {
-        QTest::addColumn<QString>("name");
-        for (const Described &picture : kPictures)
-            QTest::addRow("%s", picture.name) << QString::fromLatin1(picture.name);
-    }
+    void decodedAtBuildIsThePng_data() { addPictureRows(); }
 
     void decodedAtBuildIsThePng()
     {

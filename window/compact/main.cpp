@@ -18,6 +18,8 @@
 namespace
 {
 
+using namespace Qt::StringLiterals;
+
 // Qt's remarks on the build machine's session (no runtime folder, say) are nothing to the
 // design; once the application stands, a warning is a fault of the design, which the
 // program would meet as it starts.
@@ -59,10 +61,12 @@ int main(int argc, char *argv[])
     try {
         bytes = design::compact(design::read(&in, &TForm1::staticMetaObject));
     } catch (const design::Error &error) {
-        // The compiler's form, which editors and IDEs take you to.
-        std::fprintf(stderr, "%s:%lld:%lld: error: %s\n", qUtf8Printable(from),
-                     static_cast<long long>(error.at.line), static_cast<long long>(error.at.column),
-                     qUtf8Printable(error.message));
+        // The compiler's form, which editors and IDEs take you to. What the compact form
+        // cannot hold has no place in the file.
+        QString where = from;
+        if (error.at.line > 0)
+            where += u":%1:%2"_s.arg(error.at.line).arg(error.at.column);
+        std::fprintf(stderr, "%s: error: %s\n", qUtf8Printable(where), qUtf8Printable(error.message));
         return 1;
     }
     if (warned)

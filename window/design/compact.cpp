@@ -1,8 +1,7 @@
 #include "compact.h"
 
+#include "values.h"
 #include "widget_classes.h"
-
-#include "art/art_pixmap.h"
 
 #include <QDataStream>
 #include <QFont>
@@ -10,7 +9,6 @@
 #include <QIODevice>
 #include <QIcon>
 #include <QMetaProperty>
-#include <QPixmap>
 #include <QRect>
 
 namespace design
@@ -25,9 +23,6 @@ using namespace Qt::StringLiterals;
 const QByteArray kMagic = QByteArrayLiteral("compact design 1");
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
-// The same bound as the reader's: deeper than this, the bytes are no design of ours.
-constexpr int kMaxDepth = 64;
-
 // What kind of value a property holds, as the reader made it.
 enum class Kind : quint8 { Text = 1, Number, Switch, Rect, Font, Picture, Enumeration };
 
@@ -40,11 +35,6 @@ constexpr QFont::ResolveProperties kFontParts[] = {
 [[noreturn]] void fail(const QString &message)
 {
     throw Error{{}, message};
-}
-
-QString className(const QMetaObject *meta)
-{
-    return QString::fromLatin1(meta->className());
 }
 
 class Writer
@@ -181,7 +171,7 @@ private:
             if (!widget.type)
                 fail(u"unknown widget class '%1'"_s.arg(classAttribute));
             widget.meta = widget.type->meta;
-            const Holds holds = parent->type ? parent->type->holds : Holds::Controls;
+            const Holds holds = holdsOf(parent->type);
             if (holds == Holds::Nothing || (holds == Holds::Pages && !widget.type->isPage))
                 fail(u"%1 %2 cannot hold %3"_s.arg(className(parent->meta), parent->name, widget.name));
         }
@@ -222,11 +212,9 @@ private:
         case Kind::Picture: {
             property.picture = next<QString>();
             QString error;
-            const QImage image = readPng(property.picture, &error);
-            if (image.isNull())
-                fail(u"cannot read the picture '%1': %2"_s.arg(property.picture, error));
-            QIcon icon;
-            icon.addPixmap(QPixmap::fromImage(image));
+            const QIcon icon = readPicture(property.picture, &error);
+            if (icon.isNull())
+                fail(error);
             property.value = icon;
             break;
         }

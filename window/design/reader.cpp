@@ -21,15 +21,6 @@ namespace
 
 using namespace Qt::StringLiterals;
 
-QString className(const QMetaObject *meta)
-{
-    return QString::fromLatin1(meta->className());
-}
-
-// The design nests its widgets five deep; a file nesting them this deep is no design,
-// and reading it further would only spend the stack.
-constexpr int kMaxDepth = 64;
-
 // Numbers a property takes only within a range: beyond it Qt would warn, or the window
 // would be no window.
 struct Range {
@@ -170,7 +161,7 @@ private:
     // Only what holds widgets holds them, and a page control holds only pages.
     void checkPlace(const Widget &parent, const Widget &child) const
     {
-        const Holds holds = parent.type ? parent.type->holds : Holds::Controls;
+        const Holds holds = holdsOf(parent.type);
         const QString where = u"%1 %2"_s.arg(className(parent.meta), parent.name);
         if (holds == Holds::Nothing)
             cursor_.fail(u"%1 holds no widgets"_s.arg(where));

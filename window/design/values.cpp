@@ -140,11 +140,9 @@ QVariant readIconSet(XmlCursor &cursor, const QMetaProperty &, QString *picture)
         throw Failure{at, u"<iconset> names no picture"_s};
 
     QString error;
-    const QImage image = readPng(path, &error);
-    if (image.isNull())
-        throw Failure{at, u"cannot read the picture '%1': %2"_s.arg(path, error)};
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(image));
+    const QIcon icon = readPicture(path, &error);
+    if (icon.isNull())
+        throw Failure{at, error};
     if (picture)
         *picture = path;
     return icon;
@@ -210,6 +208,19 @@ bool takes(const QMetaProperty &property, const ValueKind &kind)
 }
 
 } // namespace
+
+QIcon readPicture(const QString &path, QString *error)
+{
+    QString why;
+    const QImage image = readPng(path, &why);
+    if (image.isNull()) {
+        *error = u"cannot read the picture '%1': %2"_s.arg(path, why);
+        return {};
+    }
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
 
 QVariant readValue(XmlCursor &cursor, const QMetaProperty &property, const QString &owner,
                    const QByteArray &name, QString *picture)

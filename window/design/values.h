@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QMetaProperty>
 #include <QVariant>
 
@@ -15,5 +16,9 @@ class XmlCursor;
 // Throws design::Error.
 QVariant readValue(XmlCursor &cursor, const QMetaProperty &property, const QString &owner,
                    const QByteArray &name, QString *picture = nullptr);
+
+// The icon of one of the design's pictures, named by its resource path; a null icon,
+// with `error` saying why, where the picture cannot be read.
+QIcon readPicture(const QString &path, QString *error);
 
 } // namespace design

@@ -54,6 +54,16 @@ const WidgetClass *findWidgetClass(QStringView name)
     return nullptr;
 }
 
+Holds holdsOf(const WidgetClass *type)
+{
+    return type ? type->holds : Holds::Controls;
+}
+
+QString className(const QMetaObject *meta)
+{
+    return QString::fromLatin1(meta->className());
+}
+
 bool inherits(const QMetaObject *meta, QStringView name)
 {
     for (; meta; meta = meta->superClass()) {

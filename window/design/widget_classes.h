@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 class QWidget;
@@ -24,5 +25,15 @@ const WidgetClass *findWidgetClass(QStringView name);
 
 // Whether `meta` is the class named `name` or derives from it.
 bool inherits(const QMetaObject *meta, QStringView name);
+
+// What a widget of class `type` may hold; null is the form, which holds controls.
+Holds holdsOf(const WidgetClass *type);
+
+// The class's name, for messages.
+QString className(const QMetaObject *meta);
+
+// The deepest the design's widgets may nest. The design uses five levels; a file nesting
+// them deeper is no design, and building it further would only spend the stack.
+constexpr int kMaxDepth = 64;
 
 } // namespace design

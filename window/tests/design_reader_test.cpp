@@ -526,9 +526,6 @@ private Q_SLOTS:
         QTest::addRow("unknown signal")
             << "clicked()"_ba
             << "clacked()"_ba << u"no connection from sButton1 clacked() to Form1 sButton1Click()"_s;
-        QTest::addRow("more after the end")
-            << "\xff\xff"_ba
-            << "\xff\xff"_ba << u"the compact design is cut short or runs on"_s;
     }
 
     void aDamagedCompactDesignIsRefused()
@@ -539,10 +536,7 @@ private Q_SLOTS:
         QFile file(u":/design/Unit2.design"_s);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QByteArray bytes = file.readAll();
-        if (from == to)
-            bytes.append(to);
-        else
-            bytes.replace(bytes.indexOf(from), from.size(), to);
+        bytes.replace(bytes.indexOf(from), from.size(), to);
         try {
             design::expand(bytes, &TForm1::staticMetaObject);
             QFAIL("a damaged design was taken");
@@ -552,7 +546,8 @@ private Q_SLOTS:
         }
     }
 
-    // Cut anywhere, the compact design is refused as cut short, never read past its end.
+    // Cut anywhere, the compact design is refused as cut short, never read past its end;
+    // with bytes after it, as running on.
     void aCompactDesignCutShortIsRefused()
     {
         QFile file(u":/design/Unit2.design"_s);
@@ -571,6 +566,12 @@ private Q_SLOTS:
                     QVERIFY2(refused.message.startsWith(u"the compact design is cut short"_s),
                              qPrintable(u"cut at %1: %2"_s.arg(size).arg(refused.message)));
             }
+        }
+        try {
+            design::expand(whole + "\xff\xff"_ba, &TForm1::staticMetaObject);
+            QFAIL("taken with bytes after its end");
+        } catch (const design::Error &refused) {
+            QCOMPARE(refused.message, u"the compact design is cut short or runs on"_s);
         }
     }
 

@@ -11,6 +11,7 @@
 #include "testing/expected.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTabBar>
 
@@ -132,6 +133,9 @@ private Q_SLOTS:
     // the design as it is now.
     void theCompactedDesignBuildsTheWindowOfUnit2()
     {
+        // The program holds no XML of its design, so it cannot read any as it starts.
+        QVERIFY(QFile::exists(u":/design/Unit2.design"_s));
+        QVERIFY(!QFile::exists(u":/design/Unit2.ui"_s));
         compareWithTheProgramsWindow(u":/tests/source/Unit2.ui"_s, u"Unit2.ui read at run time"_s,
                                      u"the compact form lost or changed something"_s);
     }
