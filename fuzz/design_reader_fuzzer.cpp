@@ -4,9 +4,9 @@
 #include "quiet_qt.h"
 
 #include "Unit2.h"
+#include "controls/DesignFont.h"
 #include "design/compact.h"
 #include "design/reader.h"
-#include "skin/DesignFont.h"
 
 #include <QBuffer>
 #include <QFont>

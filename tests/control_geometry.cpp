@@ -22,9 +22,9 @@
 #include "art/art_resources.h"
 #include "art/font_set.h"
 #include "art/typeface.h"
-#include "skin/TsComboBox.h"
-#include "skin/TsPageControl.h"
-#include "skin/TsTabSheet.h"
+#include "controls/TsComboBox.h"
+#include "controls/TsPageControl.h"
+#include "controls/TsTabSheet.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "art/art_resources.h"
 #include "art/font_set.h"
 #include "art/typeface.h"
-#include "no_display.h"
-#include "process_setup.h"
+#include "startup/no_display.h"
+#include "startup/process_setup.h"
 
 #include <QApplication>
 #include <QTranslator>

@@ -1,18 +1,18 @@
 #include "Unit2.h"
 
-#include "design_loader.h"
+#include "design/loader.h"
 #include "launcher/handlers.h"
 
-#include "skin/TsButton.h"
-#include "skin/TsComboBox.h"
-#include "skin/TsGroupBox.h"
-#include "skin/TsImage.h"
-#include "skin/TsLabel.h"
-#include "skin/TsMemo.h"
-#include "skin/TsPageControl.h"
-#include "skin/TsPanel.h"
-#include "skin/TsSkinManager.h"
-#include "skin/TsTabSheet.h"
+#include "controls/TsButton.h"
+#include "controls/TsComboBox.h"
+#include "controls/TsGroupBox.h"
+#include "controls/TsImage.h"
+#include "controls/TsLabel.h"
+#include "controls/TsMemo.h"
+#include "controls/TsPageControl.h"
+#include "controls/TsPanel.h"
+#include "controls/TsSkinManager.h"
+#include "controls/TsTabSheet.h"
 
 #include <QtGlobal>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "design/TForm.h"
 #include "launcher/shell.h"
 #include "launcher/surface.h"
-#include "skin/TForm.h"
 
 class TsButton;
 class TsComboBox;

@@ -1,6 +1,6 @@
 #include "ComboItemDelegate.h"
 
-#include "SkinnedControl.h"
+#include "skinfile/SkinnedControl.h"
 
 #include <QPainter>
 

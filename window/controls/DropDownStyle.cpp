@@ -1,6 +1,6 @@
 #include "DropDownStyle.h"
 
-#include "SkinnedControl.h"
+#include "skinfile/SkinnedControl.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DesignFont.h"
-#include "SkinnedControl.h"
+#include "skinfile/SkinnedControl.h"
 
 #include <QBasicTimer>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "ClickTracker.h"
 
 #include "DesignFont.h"
-#include "SkinnedControl.h"
+#include "skinfile/SkinnedControl.h"
 
 #include <QLabel>
 

@@ -1,10 +1,10 @@
 #include "TsSkinManager.h"
 
-#include "BoundedFile.h"
-#include "SkinFrame.h"
-#include "SkinnedControl.h"
 #include "TsImage.h"
 #include "TsLabel.h"
+#include "frame/SkinFrame.h"
+#include "skinfile/BoundedFile.h"
+#include "skinfile/SkinnedControl.h"
 
 #include <QDir>
 #include <QFileInfo>

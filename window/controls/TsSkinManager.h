@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinValues.h"
+#include "skinfile/SkinValues.h"
 
 #include <QWidget>
 

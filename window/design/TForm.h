@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesignFont.h"
+#include "controls/DesignFont.h"
 
 #include <QWidget>
 

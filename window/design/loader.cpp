@@ -1,10 +1,10 @@
-#include "design_loader.h"
+#include "design/loader.h"
 
+#include "controls/TsPageControl.h"
+#include "controls/TsSkinManager.h"
 #include "design/builder.h"
 #include "design/compact.h"
 #include "design/reader.h"
-#include "skin/TsPageControl.h"
-#include "skin/TsSkinManager.h"
 
 #include <QFile>
 #include <QFileInfo>

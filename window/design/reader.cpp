@@ -4,7 +4,7 @@
 #include "widget_classes.h"
 #include "xml_cursor.h"
 
-#include "skin/DesignFont.h"
+#include "controls/DesignFont.h"
 
 #include <QHash>
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinnedControl.h"
+#include "skinfile/SkinnedControl.h"
 
 #include <QMenu>
 

@@ -1,4 +1,4 @@
-#include "no_display.h"
+#include "startup/no_display.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "process_setup.h"
+#include "startup/process_setup.h"
 
 #include "launcher/program_environment.h"
 

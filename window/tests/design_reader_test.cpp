@@ -3,16 +3,16 @@
 #include "test_main.h"
 
 #include "Unit2.h"
+#include "controls/TsButton.h"
+#include "controls/TsComboBox.h"
+#include "controls/TsGroupBox.h"
+#include "controls/TsImage.h"
+#include "controls/TsLabel.h"
+#include "controls/TsMemo.h"
+#include "controls/TsPageControl.h"
+#include "design/TForm.h"
 #include "design/compact.h"
-#include "design_loader.h"
-#include "skin/TForm.h"
-#include "skin/TsButton.h"
-#include "skin/TsComboBox.h"
-#include "skin/TsGroupBox.h"
-#include "skin/TsImage.h"
-#include "skin/TsLabel.h"
-#include "skin/TsMemo.h"
-#include "skin/TsPageControl.h"
+#include "design/loader.h"
 
 #include <QBuffer>
 #include <QDir>

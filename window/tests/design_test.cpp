@@ -3,11 +3,11 @@
 #include "test_main.h"
 #include "window_description.h"
 
-#include "skin/TsComboBox.h"
-#include "skin/TsImage.h"
-#include "skin/TsLabel.h"
-#include "skin/TsMemo.h"
-#include "skin/TsPageControl.h"
+#include "controls/TsComboBox.h"
+#include "controls/TsImage.h"
+#include "controls/TsLabel.h"
+#include "controls/TsMemo.h"
+#include "controls/TsPageControl.h"
 #include "testing/expected.h"
 
 #include <QAccessible>

@@ -3,9 +3,9 @@
 #include "form_fixture.h"
 #include "test_main.h"
 
-#include "skin/TsComboBox.h"
-#include "skin/TsMemo.h"
-#include "skin/TsPageControl.h"
+#include "controls/TsComboBox.h"
+#include "controls/TsMemo.h"
+#include "controls/TsPageControl.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #include "TsGroupBox.h"
 #include "TsLabel.h"
 #include "TsPanel.h"
-#include "pixels.h"
+#include "testing/pixels.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "TsImage.h"
-#include "pixels.h"
+#include "testing/pixels.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "TsButton.h"
 #include "TsComboBox.h"
 #include "TsMemo.h"
-#include "pixels.h"
+#include "testing/pixels.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>

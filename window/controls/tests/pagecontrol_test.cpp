@@ -1,7 +1,7 @@
 #include "TsButton.h"
 #include "TsPageControl.h"
 #include "TsTabSheet.h"
-#include "pixels.h"
+#include "testing/pixels.h"
 
 #include <QApplication>
 #include <QTabBar>

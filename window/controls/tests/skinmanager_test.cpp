@@ -5,7 +5,7 @@
 #include "TsLabel.h"
 #include "TsPanel.h"
 #include "TsSkinManager.h"
-#include "pixels.h"
+#include "testing/pixels.h"
 
 #include <QDir>
 #include <QFile>

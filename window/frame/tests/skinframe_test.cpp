@@ -5,7 +5,7 @@
 #include "TsMemo.h"
 #include "TsPageControl.h"
 #include "TsTabSheet.h"
-#include "pixels.h"
+#include "testing/pixels.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
