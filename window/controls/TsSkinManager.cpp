@@ -2,7 +2,6 @@
 
 #include "TsImage.h"
 #include "TsLabel.h"
-#include "frame/SkinFrame.h"
 #include "skinfile/BoundedFile.h"
 #include "skinfile/SkinnedControl.h"
 
@@ -52,19 +51,8 @@ void TsSkinManager::activate(QWidget *form)
         skin_ = SkinValues::internalShared();
         source_ = Source::Internal;
     }
-    if (!form)
-        return;
-    apply(form);
-
-    auto *frame = qobject_cast<SkinFrame *>(form->parentWidget());
-    if (!frame && form->isWindow()) {
-        // The frame is the top-level window from here on and owns the form.
-        frame = new SkinFrame;
-        frame->setSkin(skin_);
-        frame->setForm(form);
-    } else if (frame) {
-        frame->setSkin(skin_);
-    }
+    if (form)
+        apply(form);
 }
 
 namespace

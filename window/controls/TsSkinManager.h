@@ -5,8 +5,9 @@
 #include <QWidget>
 
 // Owns the window's skin. It lives in the design as a hidden child of the form;
-// once the whole design is loaded, activate() picks the skin, gives it to every
-// skinned control of the form and puts the form into the skinned frame.
+// once the whole design is loaded, activate() picks the skin and gives it to every
+// skinned control of the form. The frame is not the controls' business: the design's
+// loader puts the form into one with the skin taken.
 class TsSkinManager : public QWidget
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "design/builder.h"
 #include "design/compact.h"
 #include "design/reader.h"
+#include "frame/SkinFrame.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +29,20 @@ design::Design readDesign(QIODevice *device, const QString &fileName, const QMet
     return design::read(device, form);
 }
 
+// A skinned form shows in the skin's frame, which is the top-level window from then on
+// and owns the form; a form already in its frame only hands the frame the new skin.
+void putIntoFrame(QWidget *form, const SkinPtr &skin)
+{
+    auto *frame = qobject_cast<SkinFrame *>(form->parentWidget());
+    if (!frame && form->isWindow()) {
+        frame = new SkinFrame;
+        frame->setSkin(skin);
+        frame->setForm(form);
+    } else if (frame) {
+        frame->setSkin(skin);
+    }
+}
+
 QString load(QWidget *form, QIODevice *device, const QString &fileName, Built *laterPagesBuilt)
 {
     design::FirstPages first;
@@ -49,6 +64,8 @@ QString load(QWidget *form, QIODevice *device, const QString &fileName, Built *l
     const QList<TsSkinManager *> managers = form->findChildren<TsSkinManager *>();
     for (TsSkinManager *manager : managers)
         manager->activate(form);
+    if (!managers.isEmpty())
+        putIntoFrame(form, managers.last()->skin());
     if (!laterPagesBuilt)
         return {};
 

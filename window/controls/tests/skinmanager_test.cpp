@@ -1,4 +1,3 @@
-#include "SkinFrame.h"
 #include "TsButton.h"
 #include "TsGroupBox.h"
 #include "TsImage.h"
@@ -112,10 +111,7 @@ private Q_SLOTS:
         QCOMPARE(form.manager->skin()->panelLow, QRgb(0x123456));
         QCOMPARE(form.nestedLabel->skin().panelLow, QRgb(0x123456));
         QCOMPARE(pixels::at(pixels::grab(form.panel), 5, 5), QRgb(0x123456));
-        auto *frame = qobject_cast<SkinFrame *>(form.form->window());
-        QVERIFY(frame);
-        QCOMPARE(pixels::at(pixels::grab(frame), 100, 3), QRgb(0x77A1B2)); // not active yet
-        QCOMPARE(frame->skin().titleActive, QRgb(0x112233));
+        QCOMPARE(form.manager->skin()->titleActive, QRgb(0x112233));
     }
 
     void otherwiseTheInternalSkin_data()
@@ -196,18 +192,10 @@ private Q_SLOTS:
 
         QCOMPARE(form.manager->source(),
                  taken ? TsSkinManager::Source::Outside : TsSkinManager::Source::Internal);
-        const int title = taken ? titleHeight.toInt() : SkinValues::internal().titleHeight;
-        const int border = taken ? frameWidth.toInt() : SkinValues::internal().frameWidth;
-        auto *frame = qobject_cast<SkinFrame *>(form.form->window());
-        QVERIFY(frame);
-        QCOMPARE(frame->titleBarRect(), QRect(0, 0, frame->width(), title));
-        QCOMPARE(form.form->geometry(), QRect(QPoint(border, title), QSize(200, 120)));
-        QCOMPARE(frame->size(), QSize(200 + 2 * border, 120 + title + border));
-        // Every title button whole within the title bar.
-        for (const char *name : {"systemMenuButton", "minimizeButton", "closeButton"}) {
-            const auto *button = frame->findChild<QWidget *>(QString::fromLatin1(name));
-            QVERIFY2(button && frame->titleBarRect().contains(button->geometry()), name);
-        }
+        QCOMPARE(form.manager->skin()->titleHeight,
+                 taken ? titleHeight.toInt() : SkinValues::internal().titleHeight);
+        QCOMPARE(form.manager->skin()->frameWidth,
+                 taken ? frameWidth.toInt() : SkinValues::internal().frameWidth);
     }
 
     void onlyARegularFileWithinTheLimitIsRead_data()
@@ -342,19 +330,14 @@ private Q_SLOTS:
         QCOMPARE(form->childAt(45, 45), panel);
     }
 
-    void formIsWrappedInTheFrameOnce()
+    void managerStaysOutOfSightAndLeavesTheFormAWindow()
     {
         Form form;
         form.activate(QString());
-        auto *frame = qobject_cast<SkinFrame *>(form.form->window());
-        QVERIFY(frame);
-        QCOMPARE(form.form->pos(), QPoint(8, 30));
-        form.manager->activate(form.form);
-        QCOMPARE(form.form->window(), frame);
-        QCOMPARE(form.form->pos(), QPoint(8, 30));
+        QCOMPARE(form.form->window(), form.form);
 
-        frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        form.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.form));
         QVERIFY(!form.manager->isVisible());
         QCOMPARE(form.manager->size(), QSize(0, 0));
     }

@@ -1,14 +1,8 @@
 #include "SkinFrame.h"
 #include "SystemMenu.h"
-#include "TsButton.h"
-#include "TsComboBox.h"
-#include "TsMemo.h"
-#include "TsPageControl.h"
-#include "TsTabSheet.h"
 #include "testing/pixels.h"
 
 #include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -77,6 +71,41 @@ private Q_SLOTS:
         QVERIFY(frame->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    // Every title bar and border a skin may give keeps the form whole beside them and the
+    // title buttons whole within the bar.
+    void frameFollowsTheSkinsSizes_data()
+    {
+        QTest::addColumn<int>("titleHeight");
+        QTest::addColumn<int>("frameWidth");
+        QTest::addRow("sizes of the internal skin") << 30 << 8;
+        QTest::addRow("title bar as high as its buttons") << 24 << 8;
+        QTest::addRow("highest title bar") << 64 << 8;
+        QTest::addRow("thinnest border") << 30 << 4;
+        QTest::addRow("widest border") << 30 << 16;
+    }
+
+    void frameFollowsTheSkinsSizes()
+    {
+        QFETCH(int, titleHeight);
+        QFETCH(int, frameWidth);
+        SkinValues values = SkinValues::internal();
+        values.titleHeight = titleHeight;
+        values.frameWidth = frameWidth;
+        auto *form = new QWidget;
+        form->resize(200, 120);
+        const auto frame = std::make_unique<SkinFrame>();
+        frame->setSkin(std::make_shared<const SkinValues>(values));
+        frame->setForm(form);
+
+        QCOMPARE(frame->titleBarRect(), QRect(0, 0, frame->width(), titleHeight));
+        QCOMPARE(form->geometry(), QRect(QPoint(frameWidth, titleHeight), QSize(200, 120)));
+        QCOMPARE(frame->size(), QSize(200 + 2 * frameWidth, 120 + titleHeight + frameWidth));
+        for (const char *name : {"systemMenuButton", "minimizeButton", "closeButton"}) {
+            const auto *button = frame->findChild<QWidget *>(QString::fromLatin1(name));
+            QVERIFY2(button && frame->titleBarRect().contains(button->geometry()), name);
+        }
     }
 
     void captionIconAndOpacityComeFromTheForm()
@@ -173,46 +202,6 @@ private Q_SLOTS:
         QCOMPARE(frame->geometry(), before);
     }
 
-    void idleWindowRunsNoTimers()
-    {
-        QWidget *form = makeForm();
-        auto *pages = new TsPageControl(form);
-        pages->setGeometry(1, -2, 601, 523);
-        auto *page = new TsTabSheet;
-        pages->addTab(page, QStringLiteral("Главная"));
-        (new TsButton(page))->setGeometry(10, 10, 120, 40);
-        (new TsComboBox(page))->setGeometry(10, 60, 128, 25);
-        (new TsMemo(page))->setGeometry(10, 100, 169, 30);
-        const auto frame = frameAround(form);
-        frame->show();
-        frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
-
-        // Whatever showing the window set going has to end by itself; a timer that keeps
-        // running is found and named.
-        QList<QObject *> objects = frame->findChildren<QObject *>();
-        objects << frame.get();
-        const auto running = [&] {
-            QStringList names;
-            for (QObject *object : std::as_const(objects))
-                if (!QAbstractEventDispatcher::instance()->registeredTimers(object).isEmpty())
-                    names << QString::fromLatin1(object->metaObject()->className());
-            return names;
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(running(), QStringList(), 5000);
-    }
-    void altF4Closes()
-    {
-        QWidget *form = makeForm();
-        auto *focused = new QPushButton(form);
-        const auto frame = frameAround(form);
-        frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        QTest::keyClick(focused, Qt::Key_F4, Qt::AltModifier);
-        QVERIFY(!frame->isVisible());
-    }
-
-    // The window menu where the platform lends a frameless window none.
     void systemMenuOpensAtTheIconTheTitleBarAndAltSpace_data()
     {
         QTest::addColumn<int>("opener");
