@@ -1,6 +1,6 @@
 #include "TextLines.h"
 
-#include <QFontMetrics>
+#include <QTextLayout>
 
 namespace skintext
 {
@@ -22,42 +22,50 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-namespace
+QStringList wrapWords(const QFont &font, const QString &line, int width)
 {
+    // One shaping of the whole line gives the width of every candidate piece: the
+    // distance between two of its positions is the sum of the advances between them.
+    // Measuring each candidate on its own shaped the line's start once per word.
+    QTextLayout layout(line, font);
+    QTextOption noWrap;
+    noWrap.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(noWrap);
+    layout.beginLayout();
+    QTextLine shaped = layout.createLine();
+    shaped.setLineWidth(width);
+    layout.endLayout();
+    const auto x = [&shaped](qsizetype position) { return shaped.cursorToX(static_cast<int>(position)); };
 
-int widthWithoutTrailingBlanks(const QFontMetrics &metrics, const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == u' ')
-        --end;
-    return metrics.horizontalAdvance(text.first(end));
-}
+    // Widths only grow word by word, so a piece that holds all the words left ends the
+    // line at once: a line that fits is measured once.
+    qsizetype lastWordEnd = line.size();
+    while (lastWordEnd > 0 && line.at(lastWordEnd - 1) == u' ')
+        --lastWordEnd;
 
-} // namespace
-
-QStringList wrapWords(const QFontMetrics &metrics, const QString &line, int width)
-{
     QStringList pieces;
-    QString current;
+    qsizetype pieceStart = 0;
+    qreal pieceLeft = 0; // a left-to-right line starts at 0
     qsizetype i = 0;
-    while (i < line.size()) {
+    bool restFits = qRound(x(lastWordEnd)) <= width;
+    while (i < line.size() && !restFits) {
         qsizetype wordStart = i;
         while (wordStart < line.size() && line.at(wordStart) == u' ')
             ++wordStart;
         qsizetype wordEnd = wordStart;
         while (wordEnd < line.size() && line.at(wordEnd) != u' ')
             ++wordEnd;
-        const QString candidate = current + line.mid(i, wordEnd - i);
-        if (!current.isEmpty() && wordEnd > wordStart &&
-            widthWithoutTrailingBlanks(metrics, candidate) > width) {
-            pieces << current;
-            current = line.mid(wordStart, wordEnd - wordStart);
-        } else {
-            current = candidate;
+        // The candidate (the piece so far and this word) ends in the word, so it has no
+        // trailing blanks to leave out of its width.
+        if (i > pieceStart && wordEnd > wordStart && qRound(x(wordEnd) - pieceLeft) > width) {
+            pieces << line.mid(pieceStart, i - pieceStart);
+            pieceStart = wordStart;
+            pieceLeft = x(wordStart);
+            restFits = qRound(x(lastWordEnd) - pieceLeft) <= width;
         }
         i = wordEnd;
     }
-    pieces << current;
+    pieces << line.mid(pieceStart);
     return pieces;
 }
 

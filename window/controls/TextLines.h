@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-class QFontMetrics;
+class QFont;
 
 namespace skintext
 {
@@ -13,6 +13,7 @@ QStringList splitLines(const QString &text);
 
 // Breaks one line at blanks so that each piece fits `width`; the blanks at a
 // break are dropped, and a word wider than `width` stays whole on its own line.
-QStringList wrapWords(const QFontMetrics &metrics, const QString &line, int width);
+// Left-to-right text, as every text of the window is.
+QStringList wrapWords(const QFont &font, const QString &line, int width);
 
 } // namespace skintext

@@ -54,11 +54,10 @@ void TsPanel::setText(const QString &text)
 
 QStringList TsPanel::paintedLines() const
 {
-    const QFontMetrics metrics = fontMetrics();
     const int innerWidth = width() - 2 * kInset;
     QStringList lines;
     for (const QString &line : skintext::splitLines(text_))
-        lines << skintext::wrapWords(metrics, line, innerWidth);
+        lines << skintext::wrapWords(font(), line, innerWidth);
     return lines;
 }
 

@@ -43,6 +43,9 @@ private Q_SLOTS:
                               << QStringList{QStringLiteral("aa bb")};
         QTest::addRow("breaks at the blank") << QStringLiteral("aa bb cc") << QStringLiteral("aa bb")
                                              << QStringList{QStringLiteral("aa bb"), QStringLiteral("cc")};
+        QTest::addRow("later pieces measured from their own start")
+            << QStringLiteral("aa bb cc dd ee") << QStringLiteral("aa bb")
+            << QStringList{QStringLiteral("aa bb"), QStringLiteral("cc dd"), QStringLiteral("ee")};
         QTest::addRow("blanks at the break dropped")
             << QStringLiteral("aa   bb") << QStringLiteral("aa")
             << QStringList{QStringLiteral("aa"), QStringLiteral("bb")};
@@ -63,7 +66,7 @@ private Q_SLOTS:
         QFont font(QStringLiteral("Liberation Serif"));
         font.setPixelSize(15);
         const QFontMetrics metrics(font);
-        QCOMPARE(skintext::wrapWords(metrics, line, metrics.horizontalAdvance(widthOf)), pieces);
+        QCOMPARE(skintext::wrapWords(font, line, metrics.horizontalAdvance(widthOf)), pieces);
     }
 };
 
