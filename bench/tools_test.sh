@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks that the benchmark's tools report what they claim: first_frame sees a real
 # window through to its whole first frame and reads its memory and idle state, fails
-# clearly on a program that shows none, and the probe ends a program at its first frame.
+# clearly on a program that shows none, and the probe ends a program at its first frame;
+# each other window measured against shows whole, at its size.
 # Nothing here is timed beyond generous time-outs.
-#   tools_test.sh FIRST_FRAME BARE_WINDOW PAINT_PROBE
+#   tools_test.sh FIRST_FRAME BARE_WINDOW PAINT_PROBE [WINDOW=WIDTHxHEIGHT]...
 set -uo pipefail
 watch=$1 bare=$2 probe=$3
+shift 3
 
 source "$(dirname "$0")/xvfb.sh"
 
@@ -36,6 +38,15 @@ checks=(
 )
 for check in "${checks[@]}"; do
   holds "${check#*|}" "$work/bare.out" || fail "bare window: ${check%%|*}"
+done
+
+# --- the other windows the launcher is measured against.
+for other in "$@"; do
+  program=${other%=*} size=${other##*=}
+  "${run_env[@]}" "$watch" -- "$program" >"$work/other.out" 2>"$work/other.err" ||
+    fail "first_frame on ${program##*/}: $(cat "$work/other.err")"
+  holds "\$1 == \"window\" && \$2 ~ /^${size}\\+/" "$work/other.out" ||
+    fail "${program##*/}: not a window of $size: $(grep -h '^window' "$work/other.out")"
 done
 
 # --- programs that never show a window: a clear failure, and nothing left running.
