@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Measures the launcher against a bare Qt window of the same size, side by side in one
-# run: time to the first painted frame under Xvfb, peak resident set at that frame, the
-# cost of sitting idle, and the instructions to the first frame under callgrind. Prints a
-# table of medians and ratios and exits 1 when a target is missed, so it serves as a check.
+# Measures the launcher against the same window written the ordinary Qt way (the design
+# as a stock Designer form, compiled by uic) and against two floors, a bare Qt window of
+# the same size and the same with one line of text, all side by side in one run: time to
+# the first painted frame under Xvfb, peak resident set at that frame, the cost of
+# sitting idle, and the instructions to the first frame under callgrind. Prints a table
+# of medians and ratios and exits 1 when a target is missed, so it serves as a check.
 #
 #   bench/run.sh                      # 41 start-ups of each, alternated
 #   BENCH_RUNS=15 bench/run.sh        # fewer (at least 10), for a rough figure
@@ -11,41 +13,33 @@
 # kept in build-bench/bench-results/, the callgrind profiles with it.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BENCH_BUILD_DIR:-$root/build-bench}
 # Single start-ups spread by a tenth even on a quiet machine: medians of 21 were seen
 # 0.1x apart, medians of 41 held to 0.01x.
-runs=${BENCH_RUNS:-41}
+source "$(dirname "$0")/prepare.sh" 41
 idle_seconds=${BENCH_IDLE_SECONDS:-10}
-if ((runs < 10)); then
-  echo "BENCH_RUNS must be at least 10: a median of fewer start-ups is noise" >&2
-  exit 2
-fi
 
-"$root/scripts/deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j 2 --target bench
 cmake --build "$build" -j 2 --target Project2 >"$build/project2-build.log" 2>&1 ||
   echo "Project2 does not build (see $build/project2-build.log)" >&2
 
 watch=$build/bench/first_frame
 probe=$build/bench/libpaint_probe.so
-declare -A program=([bare]=$build/bench/bare_window [Project2]=$build/window/Project2)
-names=(bare Project2)
-if [[ ! -x ${program[Project2]} ]]; then
-  echo "Only the bare window is measured" >&2
-  names=(bare)
-fi
+declare -A program=([bare]=$build/bench/bare_window [text]=$build/bench/text_window
+                    [ordinary]=$build/bench/ordinary_window [Project2]=$build/window/Project2)
+declare -A title=([bare]="bare window" [text]="one line of text" [ordinary]="the ordinary Qt way"
+                  [Project2]=Project2)
+names=()
+for name in bare text ordinary Project2; do
+  if [[ -x ${program[$name]} ]]; then
+    names+=("$name")
+  else
+    echo "${title[$name]} is not built: not measured" >&2
+  fi
+done
 
-results=$build/bench-results
-rm -rf "$results"
-mkdir -p "$results"
-source "$(dirname "$0")/xvfb.sh"
-source "$(dirname "$0")/startups.sh"
+open_results bench-results
 
-start_xvfb "$results/xvfb.log" || exit 2
-
-# The same bare environment for both programs. Without a session bus address Qt would
+# The same bare environment for every program. Without a session bus address Qt would
 # try to start a bus daemon through X during start-up.
 mkdir -m 700 "$work/runtime"
 run_env=(env -i HOME="$HOME" PATH="$PATH" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
@@ -59,10 +53,10 @@ startup() { # name, output file, watcher options...
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "Start-up: $runs runs of each on Xvfb $display, alternated (load average $load_before)"
-# Other work on the machine slows both programs by much the same milliseconds, which
-# flatters the ratio: a loaded run reads lower than a quiet one.
+# Other work on the machine slows every program by much the same milliseconds, which
+# flatters the ratios: a loaded run reads nearer 1 than a quiet one.
 if awk -v load="${load_before%% *}" -v cpus="$(nproc)" 'BEGIN { exit !(load > cpus / 2) }'; then
-  echo "warning: the machine is busy; the start-up ratio will read lower than on a quiet one" >&2
+  echo "warning: the machine is busy; the start-up ratios will read nearer 1 than on a quiet one" >&2
 fi
 
 alternate_startups "$runs" "${names[@]}"
@@ -81,12 +75,10 @@ for name in "${names[@]}"; do
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
-declare -A frame fastest hwm window cpu wakeups repaints hover instructions forbidden
+declare -A frame fastest window hwm cpu wakeups repaints hover instructions forbidden
+startup_figures "${names[@]}"
 for name in "${names[@]}"; do
-  frame[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value first_frame_ms "$f"; done | median)
-  fastest[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value first_frame_ms "$f"; done | sort -g | head -n1)
   hwm[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value vm_hwm_kib "$f"; done | median)
-  window[$name]=$(value window "$results/startup-$name-1.txt")
   cpu[$name]=$(value idle_cpu_ms "$results/idle-$name.txt")
   wakeups[$name]=$(value idle_wakeups "$results/idle-$name.txt")
   repaints[$name]=$(value idle_repaints "$results/idle-$name.txt")
@@ -105,59 +97,90 @@ check() { # sets $result from whether the command holds
 }
 le() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
 lt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+ms() { printf %.1f "$1"; }
 mib() { awk -v a="$1" 'BEGIN { printf "%.1f", a / 1024 }'; }
-row() { printf '| %s | %s | %s | %s | %s | %s |\n' "$@" >>"$summary"; }
+millions() { awk -v a="$1" 'BEGIN { printf "%.1f", a / 1e6 }'; }
+is() { [[ -v frame[$1] ]]; }
+unmeasured() { result=MISSED missed=1; }
+# row MEASURE FORMAT ARRAY TARGET RESULT [RATIO-OF-Project2-TO...]: one program per column,
+# then Project2 against the ordinary way and against the bare window.
+row() {
+  local measure=$1 format=$2 target=$4 result=$5 line name
+  local -n values=$3
+  line="| $measure |"
+  for name in bare text ordinary Project2; do
+    if [[ -v values[$name] ]]; then line+=" $("$format" "${values[$name]}") |"; else line+=" not built |"; fi
+  done
+  for name in ordinary bare; do
+    if [[ ${6:-} == ratios && -v values[Project2] && -v values[$name] ]]; then
+      line+=" $(ratio "${values[Project2]}" "${values[$name]}")x |"
+    else
+      line+=" |"
+    fi
+  done
+  echo "$line $target | $result |" >>"$summary"
+}
+plain() { echo "$1"; }
 
-echo >"$summary"
-row "Measure" "bare window" "Project2" "Project2 vs bare" "target" "result"
-row "---" "---:" "---:" "---:" "---" "---"
-if [[ ${#names[@]} -eq 1 ]]; then
-  row "first frame on Xvfb, median of $runs (ms)" "$(printf %.1f "${frame[bare]}")" "not built" "" "<= 1.3x" "MISSED"
-  missed=1
+{
+  echo
+  echo "| Measure | bare window | one line of text | the ordinary Qt way | Project2 |" \
+    "Project2 vs ordinary | Project2 vs bare | target | result |"
+  echo "| --- | ---: | ---: | ---: | ---: | ---: | ---: | --- | --- |"
+} >"$summary"
+
+if is Project2 && is ordinary; then
+  check le "$(ratio "${frame[Project2]}" "${frame[ordinary]}")" 0.8
 else
-  ratio=$(awk -v a="${frame[Project2]}" -v b="${frame[bare]}" 'BEGIN { printf "%.2f", a / b }')
-  check le "$ratio" 1.3
-  row "first frame on Xvfb, median of $runs (ms)" "$(printf %.1f "${frame[bare]}")" \
-    "$(printf %.1f "${frame[Project2]}")" "${ratio}x" "<= 1.3x" "$result"
+  unmeasured
+fi
+row "first frame on Xvfb, median of $runs (ms)" ms frame "<= 0.8x the ordinary way" "$result" ratios
+row "first frame on Xvfb, fastest (ms)" ms fastest "" "" ratios
 
-  extra=$(awk -v a="${hwm[Project2]}" -v b="${hwm[bare]}" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')
-  check le "$extra" 10
-  row "peak resident set at first frame (MiB)" "$(mib "${hwm[bare]}")" "$(mib "${hwm[Project2]}")" \
-    "$extra MiB" "<= +10 MiB" "$result"
+if is Project2 && is ordinary; then
+  check le "$(ratio "${instructions[Project2]}" "${instructions[ordinary]}")" 0.5
+else
+  unmeasured
+fi
+row "instructions to first frame, callgrind (M)" millions instructions "<= 0.5x the ordinary way" "$result" ratios
 
+if is Project2 && is bare; then
+  check le "$(awk -v a="${hwm[Project2]}" -v b="${hwm[bare]}" 'BEGIN { print (a - b) / 1024 }')" 10
+else
+  unmeasured
+fi
+row "peak resident set at first frame (MiB)" mib hwm "<= bare window + 10 MiB" "$result" ratios
+
+if is Project2; then
   # Without repaints under the pointer the sweep missed the window, and the idle figures
   # below would say nothing about a hover fade left running.
   check test "${hover[Project2]}" -gt 0
-  row "repaints during the pointer sweep" "${hover[bare]}" "${hover[Project2]}" "" "> 0" "$result"
+  row "repaints during the pointer sweep" plain hover "> 0" "$result"
   check lt "${cpu[Project2]}" 1
-  row "idle ${idle_seconds} s: CPU time (ms)" "${cpu[bare]}" "${cpu[Project2]}" "" "< 1" "$result"
+  row "idle ${idle_seconds} s: CPU time (ms)" plain cpu "< 1" "$result"
   check test "${wakeups[Project2]}" -eq 0
-  row "idle ${idle_seconds} s: wake-ups, all threads" "${wakeups[bare]}" "${wakeups[Project2]}" "" "0" "$result"
+  row "idle ${idle_seconds} s: wake-ups, all threads" plain wakeups "0" "$result"
   check test "${repaints[Project2]}" -eq 0
-  row "idle ${idle_seconds} s: repaints" "${repaints[bare]}" "${repaints[Project2]}" "" "0" "$result"
+  row "idle ${idle_seconds} s: repaints" plain repaints "0" "$result"
+  for name in "${names[@]}"; do forbidden[$name]=${forbidden[$name]:-none}; done
+  check test "${forbidden[Project2]}" = none
+  row "QtQuick, QML or Designer plugins loaded" plain forbidden "none" "$result"
+fi
 
-  check le "${instructions[Project2]}" 110000000
-  row "instructions to first frame, callgrind (M)" \
-    "$(awk -v a="${instructions[bare]}" 'BEGIN { printf "%.1f", a / 1e6 }')" \
-    "$(awk -v a="${instructions[Project2]}" 'BEGIN { printf "%.1f", a / 1e6 }')" \
-    "$(awk -v a="${instructions[Project2]}" -v b="${instructions[bare]}" 'BEGIN { printf "%.2fx", a / b }')" \
-    "<= 110 M" "$result"
-
-  check test -z "${forbidden[Project2]}"
-  row "QtQuick, QML or Designer plugins loaded" "${forbidden[bare]:-none}" "${forbidden[Project2]:-none}" "" \
-    "none" "$result"
-
-  # Both windows must be the same size, or the comparison means nothing.
+# The launcher and the floors must be the same size, or the ratios to them mean nothing.
+# The ordinary window is its design's client area: its title bar and border would be the
+# window manager's, drawn by another process.
+sizes=()
+for name in "${names[@]}"; do sizes+=("${title[$name]} ${window[$name]%%+*}"); done
+if is Project2 && is bare; then
   check test "${window[bare]%%+*}" = "${window[Project2]%%+*}"
-  [[ $result == ok ]] || row "window size" "${window[bare]%%+*}" "${window[Project2]%%+*}" "" "same" "$result"
+  [[ $result == ok ]] || echo "| window size | | | | | | | same as the bare window | MISSED |" >>"$summary"
 fi
 {
   echo
-  echo "Window ${window[bare]%%+*}; load average $load_before before, $load_after after; raw figures in $results"
-  if [[ ${#names[@]} -eq 2 ]]; then
-    echo "Fastest start-ups: bare window ${fastest[bare]} ms, Project2 ${fastest[Project2]} ms" \
-      "($(awk -v a="${fastest[Project2]}" -v b="${fastest[bare]}" 'BEGIN { printf "%.2f", a / b }')x)"
-  fi
+  echo "Windows: $(printf '%s, ' "${sizes[@]}" | sed 's/, $//'); load average $load_before before," \
+    "$load_after after; raw figures in $results"
 } >>"$summary"
 cat "$summary"
 exit "$missed"

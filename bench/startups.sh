@@ -25,3 +25,14 @@ alternate_startups() {
     done
   done
 }
+
+# startup_figures NAME...: from the start-ups above, the median and the fastest first
+# frame (ms) into frame[NAME] and fastest[NAME], the window's geometry into window[NAME].
+startup_figures() {
+  local name
+  for name in "$@"; do
+    frame[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value first_frame_ms "$f"; done | median)
+    fastest[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value first_frame_ms "$f"; done | sort -g | head -n1)
+    window[$name]=$(value window "$results/startup-$name-1.txt")
+  done
+}

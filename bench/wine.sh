@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times the Windows program to its first painted frame under Wine on Xvfb, against a bare
-# static Qt window .exe of the same outer size built the same way, alternated run by run,
-# and prints the medians and their ratio. A report, not a check: there is no target.
+# Times the Windows program to its first painted frame under Wine on Xvfb, against the
+# same window written the ordinary Qt way and a bare window .exe of the same outer size,
+# both built the same way (static Qt, MinGW-w64, stripped), alternated run by run, and
+# prints the medians and their ratios. A report, not a check: there is no target.
 #
 #   bench/wine.sh                 # 15 start-ups of each
 #   BENCH_RUNS=30 bench/wine.sh
@@ -11,16 +12,7 @@
 # runs in build-bench/bench-results-wine/ and its own Wine prefix in build-bench/.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BENCH_BUILD_DIR:-$root/build-bench}
-runs=${BENCH_RUNS:-15}
-if ((runs < 10)); then
-  echo "BENCH_RUNS must be at least 10: a median of fewer start-ups is noise" >&2
-  exit 2
-fi
-
-"$root/scripts/deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+source "$(dirname "$0")/prepare.sh" 15
 # Listed whole first: under pipefail, grep -q ending the pipe early fails it with SIGPIPE.
 targets=$(ninja -C "$build" -t targets all)
 if ! grep -q '^project2_windows:' <<<"$targets"; then
@@ -30,19 +22,16 @@ fi
 cmake --build "$build" -j 2 --target first_frame project2_windows
 
 watch=$build/bench/first_frame
-declare -A program=([bare]=$build/windows/bench/bare_window.exe [Project2]=$build/windows/window/Project2.exe)
-names=(bare Project2)
+declare -A program=([bare]=$build/windows/bench/bare_window.exe
+                    [ordinary]=$build/windows/bench/ordinary_window.exe
+                    [Project2]=$build/windows/window/Project2.exe)
+names=(bare ordinary Project2)
 wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
-results=$build/bench-results-wine
-rm -rf "$results"
-mkdir -p "$results"
-source "$(dirname "$0")/xvfb.sh"
-source "$(dirname "$0")/startups.sh"
-start_xvfb "$results/xvfb.log" || exit 2
+open_results bench-results-wine
 
-# Both programs meet the same Wine: one prefix, its server kept running between the runs
+# Every program meets the same Wine: one prefix, its server kept running between the runs
 # (else each start-up would time Wine's own start first), nothing offered to install.
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 run_env=(env -i HOME="$HOME" PATH="$PATH" LANG=C.UTF-8 DISPLAY="$display" WINEPREFIX="$WINEPREFIX"
@@ -64,24 +53,22 @@ alternate_startups "$runs" "${names[@]}"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 declare -A frame fastest window
-for name in "${names[@]}"; do
-  frame[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value first_frame_ms "$f"; done | median)
-  fastest[$name]=$(for f in "$results"/startup-"$name"-*.txt; do value first_frame_ms "$f"; done | sort -g | head -n1)
-  window[$name]=$(value window "$results/startup-$name-1.txt")
-done
+startup_figures "${names[@]}"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 summary=$results/summary.md
 {
   echo
-  echo "| Measure under Wine | bare window .exe | Project2.exe | Project2 vs bare |"
-  echo "| --- | ---: | ---: | ---: |"
-  printf '| first frame, median of %s (ms) | %.1f | %.1f | %sx |\n' "$runs" "${frame[bare]}" "${frame[Project2]}" \
-    "$(ratio "${frame[Project2]}" "${frame[bare]}")"
-  printf '| first frame, fastest (ms) | %.1f | %.1f | %sx |\n' "${fastest[bare]}" "${fastest[Project2]}" \
-    "$(ratio "${fastest[Project2]}" "${fastest[bare]}")"
+  echo "| Measure under Wine | bare window .exe | ordinary Qt way .exe | Project2.exe | Project2 vs ordinary | Project2 vs bare |"
+  echo "| --- | ---: | ---: | ---: | ---: | ---: |"
+  for measure in "median of $runs:frame" "fastest:fastest"; do
+    declare -n figure=${measure#*:}
+    printf '| first frame, %s (ms) | %.1f | %.1f | %.1f | %sx | %sx |\n' "${measure%:*}" "${figure[bare]}" \
+      "${figure[ordinary]}" "${figure[Project2]}" "$(ratio "${figure[Project2]}" "${figure[ordinary]}")" \
+      "$(ratio "${figure[Project2]}" "${figure[bare]}")"
+  done
   echo
-  echo "Windows ${window[bare]%%+*} and ${window[Project2]%%+*}; load average $load_before before," \
-    "$load_after after; raw figures in $results"
+  echo "Windows ${window[bare]%%+*}, ${window[ordinary]%%+*} and ${window[Project2]%%+*}; load average" \
+    "$load_before before, $load_after after; raw figures in $results"
 } >"$summary"
 cat "$summary"
