@@ -36,7 +36,16 @@ open_results bench-results-wine
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 run_env=(env -i HOME="$HOME" PATH="$PATH" LANG=C.UTF-8 DISPLAY="$display" WINEPREFIX="$WINEPREFIX"
          WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES")
-trap '"$wineserver" -k 2>/dev/null || true; cleanup' EXIT
+# A window manager, as on a desktop: on a bare X server Wine holds back the first frame of
+# a window with a title bar, the ordinary-way window's, by some 20 s waiting for one.
+openbox_pid=
+trap '"$wineserver" -k 2>/dev/null || true; [[ -n $openbox_pid ]] && kill "$openbox_pid"; cleanup' EXIT
+DISPLAY=$display openbox --sm-disable >"$results/openbox.log" 2>&1 &
+openbox_pid=$!
+for _ in $(seq 200); do
+  DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
 # The server starts in the prefix folder, so a fresh build folder needs it made first.
 mkdir -p "$WINEPREFIX"
 "${run_env[@]}" "$wineserver" -k 2>/dev/null || true
