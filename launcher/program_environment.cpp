@@ -1,6 +1,7 @@
 #include "program_environment.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char **environ;
@@ -22,6 +23,17 @@ std::vector<char *> &keptPointers()
     return pointers;
 }
 
+// What identifies the launcher's own start to the desktop: its start-up notification
+// on X and its activation token on Wayland. The launcher uses them up as its window
+// shows; handed on, every program it starts would claim a start that is over.
+bool belongsToOurStart(std::string_view entry)
+{
+    for (const std::string_view name : {"DESKTOP_STARTUP_ID=", "XDG_ACTIVATION_TOKEN="})
+        if (entry.starts_with(name))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void keepProgramEnvironment()
@@ -30,7 +42,8 @@ void keepProgramEnvironment()
     std::vector<char *> &pointers = keptPointers();
     strings.clear();
     for (char **entry = environ; entry && *entry; ++entry)
-        strings.emplace_back(*entry);
+        if (!belongsToOurStart(*entry))
+            strings.emplace_back(*entry);
     pointers.clear();
     for (std::string &entry : strings)
         pointers.push_back(entry.data());

@@ -14,6 +14,8 @@ PACKAGES=(
   # tests
   libgtest-dev libgmock-dev googletest clang-format
   xvfb xauth xdotool x11-utils imagemagick strace procps openbox
+  # a screen that changes its size under the window: Xephyr, and xrandr to resize it
+  xserver-xephyr x11-xserver-utils
   python3 python3-pefile desktop-file-utils
   # the parsers' fuzzers: libFuzzer with AddressSanitizer and UBSan
   clang libclang-rt-14-dev

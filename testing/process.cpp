@@ -82,6 +82,13 @@ pid_t forkExec(const SpawnSpec &spec, int outFd, int errFd)
             0, 0
         };
         setrlimit(RLIMIT_CORE, &noCore);
+        if (spec.openFilesLimit) {
+            const struct rlimit files {
+                *spec.openFilesLimit, *spec.openFilesLimit
+            };
+            if (setrlimit(RLIMIT_NOFILE, &files) != 0)
+                _exit(126);
+        }
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -138,8 +145,11 @@ bool Finished::ok() const
 
 Child::Child(const SpawnSpec &spec)
 {
-    const int outFd = openOr(spec.out, O_WRONLY | O_CREAT | O_TRUNC);
-    const int errFd = spec.err == spec.out ? outFd : openOr(spec.err, O_WRONLY | O_CREAT | O_TRUNC);
+    const int outFd = spec.outputDescriptor >= 0 ? fcntl(spec.outputDescriptor, F_DUPFD_CLOEXEC, 3)
+                                                 : openOr(spec.out, O_WRONLY | O_CREAT | O_TRUNC);
+    const int errFd = spec.err == spec.out || spec.outputDescriptor >= 0
+                          ? outFd
+                          : openOr(spec.err, O_WRONLY | O_CREAT | O_TRUNC);
     if (outFd < 0 || errFd < 0)
         throw failure("cannot open the output files of " + spec.argv.at(0));
     pid_ = forkExec(spec, outFd, errFd);
@@ -206,7 +216,9 @@ Finished run(const std::vector<std::string> &argv, const Environment &env, std::
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         throw failure("pipe");
-    SpawnSpec spec{argv, env, {}, {}, {}, {}, {}, {}};
+    SpawnSpec spec;
+    spec.argv = argv;
+    spec.env = env;
     const pid_t pid = forkExec(spec, outPipe[1], errPipe[1]);
     close(outPipe[1]);
     close(errPipe[1]);

@@ -27,6 +27,11 @@ struct SpawnSpec {
     std::vector<int> keepDescriptors; // passed on under the same numbers
     std::optional<uid_t> user;        // run as this user and group (only when we are root)
     std::vector<int> closedStandard;  // of 0, 1 and 2: left closed, as `2>&-` in a shell
+    // Where set, standard output and error both go into it (a pipe, as `2>&1 | ...` in a
+    // shell) instead of `out` and `err`.
+    int outputDescriptor = -1;
+    // Where set, the most descriptors it may hold, as `ulimit -n` in a shell.
+    std::optional<unsigned> openFilesLimit;
 };
 
 class Child

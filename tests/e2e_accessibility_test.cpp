@@ -13,6 +13,8 @@ namespace e2e
 namespace
 {
 
+using e2e::PrintTo; // rows of the table below print as their names
+
 // "<role>|<name>|<actions>" per push button, from atspi_title_bar.py.
 std::map<std::string, std::string> buttonsByName(const std::string &printed)
 {
@@ -28,11 +30,35 @@ std::map<std::string, std::string> buttonsByName(const std::string &printed)
     return buttons;
 }
 
-TEST(RealWindow, TitleBarControlsAreNamedThroughAtSpi)
+// Where the user's session bus is, and how the launcher is told.
+struct BusCase {
+    const char *name;
+    bool addressGiven; // DBUS_SESSION_BUS_ADDRESS names it; else the variable is unset
+    bool atRuntimeDir; // the socket is $XDG_RUNTIME_DIR/bus, where systemd keeps it
+};
+
+// With no address, D-Bus itself takes a socket of ours at $XDG_RUNTIME_DIR/bus for the
+// bus, and so does a screen reader: the launcher must not take the bus for absent there.
+const BusCase kBusCases[] = {
+    {"address_given", true, false},
+    {"at_XDG_RUNTIME_DIR_bus_address_unset", false, true},
+};
+
+class AtSpiBus : public ::testing::TestWithParam<BusCase>
 {
+};
+
+TEST_P(AtSpiBus, TitleBarControlsAreNamedThroughAtSpi)
+{
+    const BusCase &c = GetParam();
     LauncherRig rig;
-    const std::string bus = "unix:path=" + (rig.root / "session_bus").string();
-    const Environment session = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}, {"DBUS_SESSION_BUS_ADDRESS", bus}};
+    const fs::path socket = c.atRuntimeDir ? rig.runtime / "bus" : rig.root / "session_bus";
+    const std::string bus = "unix:path=" + socket.string();
+    // The accessibility bus goes into the case's runtime folder: elsewhere every case
+    // would share the user's one, ~/.cache/at-spi/bus, and cases side by side would meet.
+    const Environment session = {{"PATH", "/usr/local/bin:/usr/bin:/bin"},
+                                 {"DBUS_SESSION_BUS_ADDRESS", bus},
+                                 {"XDG_RUNTIME_DIR", rig.runtime.string()}};
     // A bus daemon with its output in a log of its own.
     const auto daemon = [&](std::vector<std::string> argv, const std::string &log) {
         SpawnSpec spec;
@@ -43,9 +69,12 @@ TEST(RealWindow, TitleBarControlsAreNamedThroughAtSpi)
         return spec;
     };
     Child sessionBus(daemon({"dbus-daemon", "--session", "--nofork", "--address=" + bus}, "dbus.log"));
-    ASSERT_TRUE(waitUntil(10s * kSlowdown, [&] { return fs::exists(rig.root / "session_bus"); }));
+    ASSERT_TRUE(waitUntil(10s * kSlowdown, [&] { return fs::exists(socket); }));
     Child accessibilityBus(daemon({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, "atspi.log"));
-    rig.env["DBUS_SESSION_BUS_ADDRESS"] = bus;
+    if (c.addressGiven)
+        rig.env["DBUS_SESSION_BUS_ADDRESS"] = bus;
+    else
+        rig.env.erase("DBUS_SESSION_BUS_ADDRESS");
     // Qt speaks AT-SPI when a screen reader is on; no desktop here says one is.
     rig.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
     rig.start();
@@ -71,6 +100,8 @@ TEST(RealWindow, TitleBarControlsAreNamedThroughAtSpi)
     EXPECT_EQ(at.x, rig.windowRect().x + rig.map().frame.at("systemMenuButton").x);
     EXPECT_EQ(at.y, rig.windowRect().y + LauncherRig::kClientOffset.y);
 }
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, AtSpiBus, ::testing::ValuesIn(kBusCases), RowName());
 
 } // namespace
 } // namespace e2e

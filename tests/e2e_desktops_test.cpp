@@ -28,12 +28,22 @@ std::string str(int value)
     return std::to_string(value);
 }
 
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
 struct PlacementCase {
     const char *name;
     int width;
     int height;
-    double scale;
+    double scale; // the window's
     bool openbox;
+    // Where set, QT_SCALE_FACTOR as given: a value Qt cannot draw at, which the launcher
+    // takes as `scale` and says so.
+    const char *scaleGiven = nullptr;
+    // Where set, the screen shrinks to this size (xrandr -s) while the window shows.
+    ScreenSize shrunk = {};
 };
 
 class Placement : public ::testing::TestWithParam<PlacementCase>
@@ -47,30 +57,53 @@ TEST_P(Placement, CentredWithTheTitleBarOnTheScreen)
     LauncherRig rig;
     rig.desktop.width = c.width;
     rig.desktop.height = c.height;
-    if (c.scale != 1.0)
+    rig.desktop.resizable = c.shrunk.width > 0;
+    if (c.scaleGiven)
+        rig.env["QT_SCALE_FACTOR"] = c.scaleGiven;
+    else if (c.scale != 1.0)
         rig.env["QT_SCALE_FACTOR"] = std::to_string(c.scale);
     if (c.openbox)
         useWindowManager(rig);
     rig.start();
-    const Rect window = rig.windowRect();
-    std::cout << "screen " << c.width << "x" << c.height << " scale " << c.scale
-              << (c.openbox ? " openbox" : "") << ": frame at (" << window.x << ", " << window.y << "), "
-              << window.width << "x" << window.height << '\n';
+    const ScreenSize screen = c.shrunk.width > 0 ? c.shrunk : ScreenSize{c.width, c.height};
 
     // One logical pixel, rounded either way, is what scaling may leave.
     const int slack = static_cast<int>(std::ceil(c.scale));
+    const auto near = [&](int value, double wanted) { return std::abs(value - wanted) <= slack; };
+    // Centred where it fits, else its top-left corner in the screen's.
+    const auto placed = [&](const Rect &window) {
+        return (window.width <= screen.width ? near(window.x, (screen.width - window.width) / 2)
+                                             : window.x == 0) &&
+               (window.height <= screen.height ? near(window.y, (screen.height - window.height) / 2)
+                                               : window.y == 0);
+    };
+    Rect window = rig.windowRect();
+    if (c.shrunk.width > 0) {
+        rig.x().tool({"xrandr", "-s", str(screen.width) + "x" + str(screen.height)});
+        waitUntil(10s * kSlowdown, [&] {
+            window = rig.x().windowRect(rig.windowId());
+            return placed(window);
+        });
+    }
+    std::cout << "screen " << screen.width << "x" << screen.height << " scale " << c.scale
+              << (c.openbox ? " openbox" : "") << ": frame at (" << window.x << ", " << window.y << "), "
+              << window.width << "x" << window.height << '\n';
+
     EXPECT_NEAR(window.width, kOuterWidth * c.scale, slack);
     EXPECT_NEAR(window.height, kOuterHeight * c.scale, slack);
-    if (window.width <= c.width) {
-        EXPECT_NEAR(window.x, (c.width - window.width) / 2, slack) << "not centred across";
+    if (window.width <= screen.width) {
+        EXPECT_NEAR(window.x, (screen.width - window.width) / 2, slack) << "not centred across";
     } else {
         EXPECT_EQ(window.x, 0) << "the icon and the caption's start are off the screen";
     }
-    if (window.height <= c.height) {
-        EXPECT_NEAR(window.y, (c.height - window.height) / 2, slack) << "not centred down";
+    if (window.height <= screen.height) {
+        EXPECT_NEAR(window.y, (screen.height - window.height) / 2, slack) << "not centred down";
     } else {
         EXPECT_EQ(window.y, 0) << "the title bar is off the screen";
     }
+    EXPECT_EQ(rig.printed(), c.scaleGiven ? std::string("Project2: масштаб QT_SCALE_FACTOR=\"") +
+                                                c.scaleGiven + "\" не годится, окно показано в масштабе 1\n"
+                                          : std::string());
 
     // The icon, the caption's start and (where the screen is wide enough) the close
     // button are where a click reaches them.
@@ -79,14 +112,15 @@ TEST_P(Placement, CentredWithTheTitleBarOnTheScreen)
     const auto onScreen = [&](const Rect &part) {
         const int left = window.x + static_cast<int>(part.x * c.scale);
         const int right = window.x + static_cast<int>((part.x + part.width) * c.scale);
-        return left >= 0 && right <= c.width && window.y >= 0 &&
-               window.y + static_cast<int>(kTitleHeight * c.scale) <= c.height;
+        return left >= 0 && right <= screen.width && window.y >= 0 &&
+               window.y + static_cast<int>(kTitleHeight * c.scale) <= screen.height;
     };
     EXPECT_TRUE(onScreen(icon));
-    if (window.width <= c.width) {
+    if (window.width <= screen.width) {
         EXPECT_TRUE(onScreen(close));
     }
-    rig.x().savePng({0, 0, c.width, c.height}, artifactsDir() / ("placed_" + std::string(c.name) + ".png"));
+    rig.x().savePng({0, 0, screen.width, screen.height},
+                    artifactsDir() / ("placed_" + std::string(c.name) + ".png"));
 
     // And the icon answers there: a click opens the window menu.
     const std::vector<std::string> before = rig.windowsOnScreen();
@@ -104,6 +138,13 @@ const PlacementCase kPlacements[] = {
     {"1280x1024_scale_3", 1280, 1024, 3.0, false},
     {"1280x1024_scale_3_openbox", 1280, 1024, 3.0, true},
     {"1920x1080_scale_2", 1920, 1080, 2.0, false},
+    // Qt would show nothing at these, and say nothing.
+    {"1280x1024_scale_0", 1280, 1024, 1.0, false, "0"},
+    {"1280x1024_scale_nan", 1280, 1024, 1.0, false, "nan"},
+    {"1280x1024_scale_1e308", 1280, 1024, 1.0, false, "1e308"},
+    // Placed again as at start once the title bar is out of reach; nothing else brings it back.
+    {"1280x1024_shrunk_to_800x600", 1280, 1024, 1.0, false, nullptr, {800, 600}},
+    {"1280x1024_shrunk_to_640x480", 1280, 1024, 1.0, false, nullptr, {640, 480}},
 };
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, Placement, ::testing::ValuesIn(kPlacements), RowName());

@@ -335,6 +335,18 @@ TEST_F(WaylandProtocolLog, MinimizeAsksTheCompositor)
     EXPECT_TRUE(entries[kMove].enabled);
 }
 
+// Qt would end the program with its own English words and status 1; the launcher says it
+// in one line of its own, as when the X server goes.
+TEST_F(Wayland, CompositorEndingWhileTheWindowShowsEndsItInOneLine)
+{
+    rig.endCompositor();
+    const std::optional<int> status = rig.waitExit();
+    ASSERT_TRUE(status.has_value()) << "the launcher outlived its compositor";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
+    EXPECT_EQ(rig.printed(), "Project2: прервана связь с дисплеем Wayland \"" +
+                                 rig.env.at("WAYLAND_DISPLAY") + "\", окно закрыто\n");
+}
+
 TEST_F(Wayland, AltF4Closes)
 {
     rig.input().chord({RfbClient::AltLeft, RfbClient::F4});

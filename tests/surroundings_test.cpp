@@ -10,13 +10,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace e2e
 {
@@ -65,6 +69,19 @@ void deepCurrentFolder(LauncherRig &rig)
     moveFile(rig.kavorin, deep / "KAVORIN");
     rig.work = deep;
     rig.kavorin = deep / "KAVORIN";
+}
+
+// A socket file that no one listens on any more, owned by us.
+void leaveSocket(const fs::path &path)
+{
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    ASSERT_LT(name.size(), sizeof(address.sun_path));
+    std::copy(name.begin(), name.end(), address.sun_path);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0) << name;
+    close(listener);
 }
 
 const char kLiberationFolder[] = "/usr/share/fonts/truetype/liberation";
@@ -129,6 +146,42 @@ const SurroundingsCase kCases[] = {
     // socket in /tmp) for Qt, which would outlive the launcher.
     {"no_session_bus", [](LauncherRig &rig) { rig.env.erase("DBUS_SESSION_BUS_ADDRESS"); }, Task::Runs, true},
     {"session_bus_address_empty", [](LauncherRig &rig) { rig.env["DBUS_SESSION_BUS_ADDRESS"] = ""; },
+     Task::Runs, true},
+    // Addresses that tell D-Bus to start a bus, or a program to talk to, of its own.
+    {"session_bus_address_autolaunch",
+     [](LauncherRig &rig) { rig.env["DBUS_SESSION_BUS_ADDRESS"] = "autolaunch:"; }, Task::Runs, true},
+    {"session_bus_address_list_ending_in_autolaunch",
+     [](LauncherRig &rig) {
+         rig.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (rig.root / "no_bus").string() + ";autolaunch:";
+     },
+     Task::Runs, true},
+    {"session_bus_address_runs_a_program",
+     [](LauncherRig &rig) {
+         installStandIn(rig.bin / "bus-program");
+         rig.env["DBUS_SESSION_BUS_ADDRESS"] = "unixexec:path=" + (rig.bin / "bus-program").string();
+     },
+     Task::Runs, true},
+    // Where D-Bus would not take $XDG_RUNTIME_DIR/bus for the user's bus, it starts one.
+    {"file_at_XDG_RUNTIME_DIR_bus",
+     [](LauncherRig &rig) {
+         rig.env.erase("DBUS_SESSION_BUS_ADDRESS");
+         std::ofstream(rig.runtime / "bus") << "not a socket\n";
+     },
+     Task::Runs, true},
+    {"bus_socket_of_another_user_at_XDG_RUNTIME_DIR_bus",
+     [](LauncherRig &rig) {
+         rig.runUnprivileged();
+         rig.env.erase("DBUS_SESSION_BUS_ADDRESS");
+         leaveSocket(rig.runtime / "bus");
+     },
+     Task::Runs, true},
+    // Programs started with the launcher's own start-up notification or activation token
+    // would each claim the launcher's start, which it has used up as its window showed.
+    {"started_with_a_start_up_notification_and_an_activation_token",
+     [](LauncherRig &rig) {
+         rig.env["DESKTOP_STARTUP_ID"] = "kavorin-zumtrix-1_TIME4242";
+         rig.env["XDG_ACTIVATION_TOKEN"] = "kavorin-zumtrix-token-4242";
+     },
      Task::Runs, true},
 };
 
@@ -196,6 +249,7 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     if (!rig.hiddenFolders.empty() && !foldersCanBeHidden())
         GTEST_SKIP() << "folders cannot be hidden here (no private mount namespace)";
     const auto workBefore = snapshot(rig.work);
+    const auto runtimeBefore = snapshot(rig.runtime);
     const std::set<std::string> socketsBefore = busSockets();
     rig.start();
     const std::vector<std::string> windows = rig.windowsOnScreen();
@@ -240,6 +294,9 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     for (const Record &record : records) {
         if (record.at("name") != "xdg-open") {
             EXPECT_TRUE(ran(record, likes, rig));
+        } else {
+            EXPECT_EQ(environmentChanges(environmentOf(record), programEnvironment(rig)), "")
+                << "the opener's environment";
         }
         if (rig.user) {
             EXPECT_EQ(record.at("cwd_writable"), "0") << "the folder was meant to be read-only";
@@ -271,7 +328,7 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     // Compared as listings, so that a failure names what was left there.
     const std::map<std::string, std::string> nothing;
     EXPECT_EQ(snapshot(rig.home), nothing) << "written into the home folder";
-    EXPECT_EQ(snapshot(rig.runtime), nothing) << "written into the runtime folder";
+    EXPECT_EQ(snapshot(rig.runtime), runtimeBefore) << "written into the runtime folder";
     std::set<std::string> newSockets;
     std::ranges::set_difference(busSockets(), socketsBefore, std::inserter(newSockets, newSockets.end()));
     EXPECT_EQ(newSockets, std::set<std::string>{}) << "a bus socket left in /tmp";
@@ -280,12 +337,25 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
 INSTANTIATE_TEST_SUITE_P(RealWindow, Surroundings, ::testing::ValuesIn(kCases), RowName());
 
 // Started without some of its standard descriptors (`2>&-`, as some desktop launchers
-// and service managers start programs) and in surroundings that make Qt warn at start
-// (no XDG_RUNTIME_DIR): the window shows and works all the same. Were the X connection
-// to take the number of standard error, that warning would break the X protocol.
+// and service managers start programs), with its output in a pipe that nobody reads, and
+// in surroundings that make Qt warn at start (a style that is not there, with control
+// characters in its name; no XDG_RUNTIME_DIR): the window shows and works all the same.
+// Were the X connection to take the number of standard error, that warning would break
+// the X protocol; written as it stands, it would act on the terminal; written into a
+// pipe whose reader is gone, it would end the launcher (SIGPIPE); into a full one, it
+// would never return.
+enum class Output {
+    Files,
+    PipeNobodyReads, // `Project2 2>&1 | true`
+    FullPipe,        // a reader that has stopped reading
+};
+
 struct ClosedCase {
     const char *name;
     std::vector<int> closed;
+    Output output = Output::Files;
+    bool unprivileged = false;
+    const char *platforms = "xcb"; // QT_QPA_PLATFORM, tried in order
 };
 
 const ClosedCase kClosedCases[] = {
@@ -297,18 +367,74 @@ const ClosedCase kClosedCases[] = {
     {"stdin_and_stderr", {STDIN_FILENO, STDERR_FILENO}},
     {"stdout_and_stderr", {STDOUT_FILENO, STDERR_FILENO}},
     {"all_three", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}},
+    {"output_into_a_pipe_nobody_reads", {}, Output::PipeNobodyReads},
+    {"output_into_a_full_pipe", {}, Output::FullPipe},
+    // Qt's own fallback for the runtime folder is one of the user's own in /tmp.
+    {"unprivileged", {}, Output::Files, true},
+    {"platform_list_with_control_characters", {}, Output::Files, false, "\x1b[2J;xcb"},
 };
 
 class ClosedDescriptors : public ::testing::TestWithParam<ClosedCase>
 {
 };
 
+// The launcher's output pipe, both ends closed with the case.
+struct OutputPipe {
+    int ends[2] = {-1, -1};
+    OutputPipe() = default;
+    OutputPipe(const OutputPipe &) = delete;
+    OutputPipe &operator=(const OutputPipe &) = delete;
+    ~OutputPipe()
+    {
+        for (const int end : ends)
+            if (end >= 0)
+                close(end);
+    }
+};
+
+// The bytes of `text` that would act on a terminal: every control character but the
+// line ends.
+std::string controlCharacters(const std::string &text)
+{
+    std::string found;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == '\x7f')
+            found += std::to_string(static_cast<unsigned char>(c)) + " ";
+    return found;
+}
+
 TEST_P(ClosedDescriptors, WindowShowsAndWorks)
 {
     const ClosedCase &c = GetParam();
     LauncherRig rig;
     rig.env.erase("XDG_RUNTIME_DIR");
+    rig.env["QT_STYLE_OVERRIDE"] = "\x1b]0;pwned\x07";
+    rig.env["QT_QPA_PLATFORM"] = c.platforms;
+    // Qt's folders in /tmp go here, where the case can see them.
+    const fs::path temp = rig.root / "tmp";
+    fs::create_directory(temp);
+    fs::permissions(temp, fs::perms::all | fs::perms::sticky_bit);
+    rig.env["TMPDIR"] = temp.string();
+    if (c.unprivileged)
+        rig.runUnprivileged();
     rig.closedStandard = c.closed;
+    OutputPipe pipe;
+    if (c.output != Output::Files) {
+        ASSERT_EQ(pipe2(pipe.ends, O_CLOEXEC), 0);
+        if (c.output == Output::PipeNobodyReads) {
+            close(std::exchange(pipe.ends[0], -1));
+        } else {
+            // Filled without waiting, then made blocking again: the flag is shared with
+            // the launcher's copy of the descriptor.
+            fcntl(pipe.ends[1], F_SETFL, O_NONBLOCK);
+            const std::string block(4096, 'x');
+            while (write(pipe.ends[1], block.data(), block.size()) > 0) {
+            }
+            fcntl(pipe.ends[1], F_SETFL, 0);
+        }
+        rig.outputDescriptor = pipe.ends[1];
+    }
+
     rig.start();
     ASSERT_EQ(rig.windowsOnScreen().size(), 1u);
     rig.click("sButton1");
@@ -318,10 +444,15 @@ TEST_P(ClosedDescriptors, WindowShowsAndWorks)
     const std::optional<int> status = rig.closeByButton();
     ASSERT_TRUE(status.has_value()) << "the close button did not end the launcher";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
-    // Where standard error is open, Qt's warning is there: the surroundings do make it warn.
-    if (std::find(c.closed.begin(), c.closed.end(), STDERR_FILENO) == c.closed.end()) {
-        EXPECT_NE(rig.printed().find("XDG_RUNTIME_DIR"), std::string::npos) << rig.printed();
+    // Where standard error is a file, Qt's warning is there, escaped: the surroundings do
+    // make it warn, and nothing of it acts on the terminal.
+    const bool errorsToFile = std::find(c.closed.begin(), c.closed.end(), STDERR_FILENO) == c.closed.end() &&
+                              c.output == Output::Files;
+    if (errorsToFile) {
+        EXPECT_NE(rig.printed().find("'\\x1b]0;pwned\\x07'"), std::string::npos) << rig.printed();
+        EXPECT_EQ(controlCharacters(rig.printed()), "") << rig.printed();
     }
+    EXPECT_EQ(snapshot(temp), (std::map<std::string, std::string>{})) << "written into TMPDIR";
 }
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, ClosedDescriptors, ::testing::ValuesIn(kClosedCases), RowName());
@@ -334,6 +465,8 @@ struct NoDisplayCase {
     const char *line; // after "Project2: "; {display} stands for DISPLAY as set
     // Where set, the window shows first, and this takes the display from under it.
     void (*lose)(LauncherRig &) = nullptr;
+    std::optional<unsigned> openFiles = std::nullopt; // ulimit -n
+    const char *xResources = nullptr;                 // merged into the X server's before start
 };
 
 // A display number no server of this machine answers on.
@@ -347,6 +480,9 @@ std::string displayWithNoServer()
 }
 
 void noChange(Environment &) {}
+
+// The fewest descriptors the launcher asks for before it starts.
+constexpr int kDescriptorsNeeded = 16;
 
 const NoDisplayCase kNoDisplayCases[] = {
     {"DISPLAY_unset", [](Environment &env) { env.erase("DISPLAY"); },
@@ -368,6 +504,22 @@ const NoDisplayCase kNoDisplayCases[] = {
      [](LauncherRig &rig) {
          rig.x().tool({"xkill", "-id", rig.windowId()});
      }},
+    // Platforms that come up and then find nothing to show on.
+    {"platform_eglfs_without_a_GPU", [](Environment &env) { env["QT_QPA_PLATFORM"] = "eglfs"; },
+     "платформа окон \"eglfs\" недоступна, окно показать негде"},
+    {"platform_linuxfb_on_a_file_that_is_no_frame_buffer",
+     [](Environment &env) { env["QT_QPA_PLATFORM"] = "linuxfb:fb=/dev/null"; },
+     "платформа окон \"linuxfb\" недоступна, окно показать негде"},
+    // Too few descriptors: Qt took it for a display with no server (4), or GLib aborted (5, 6).
+    {"open_files_limit_4", noChange,
+     "предел открытых файлов (ulimit -n) 4, окну нужно не меньше {needed}, окно показать негде", nullptr, 4},
+    {"open_files_limit_5", noChange,
+     "предел открытых файлов (ulimit -n) 5, окну нужно не меньше {needed}, окно показать негде", nullptr, 5},
+    {"open_files_limit_6", noChange,
+     "предел открытых файлов (ulimit -n) 6, окну нужно не меньше {needed}, окно показать негде", nullptr, 6},
+    // Qt scales the window by the desktop's font resolution: it never showed, and nothing said why.
+    {"Xft_dpi_1e9", noChange, "масштаб экрана 1.04167e+07 не годится, окно показать негде", nullptr,
+     std::nullopt, "Xft.dpi: 1000000000\n"},
 };
 
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase>
@@ -387,12 +539,24 @@ TEST_P(NoDisplay, OneLineAndStatusOne)
         c.lose(rig);
         status = rig.waitExit();
     } else {
+        // Too few descriptors, or a resolution Qt cannot draw at, is no missing display:
+        // the display is there.
+        std::unique_ptr<Xvfb> server;
+        if (c.openFiles || c.xResources) {
+            server = std::make_unique<Xvfb>(rig.root / "xvfb.log");
+            rig.env["DISPLAY"] = server->display();
+        }
+        if (c.xResources) {
+            std::ofstream(rig.root / "resources") << c.xResources;
+            XTools(server->display()).tool({"xrdb", "-merge", (rig.root / "resources").string()});
+        }
         SpawnSpec spec;
         spec.argv = {rig.program.string()};
         spec.env = rig.env;
         spec.cwd = rig.work;
         spec.out = rig.root / "launcher.out";
         spec.err = rig.root / "launcher.err";
+        spec.openFilesLimit = c.openFiles;
         launcher = Child(spec);
         status = launcher.waitExit(30s * kSlowdown);
     }
@@ -402,6 +566,8 @@ TEST_P(NoDisplay, OneLineAndStatusOne)
     std::string line = std::string("Project2: ") + c.line + "\n";
     if (const std::size_t at = line.find("{display}"); at != std::string::npos)
         line.replace(at, 9, rig.env.at("DISPLAY"));
+    if (const std::size_t at = line.find("{needed}"); at != std::string::npos)
+        line.replace(at, 8, std::to_string(kDescriptorsNeeded));
     EXPECT_EQ(rig.printed(), line);
     EXPECT_EQ(snapshot(rig.work), workBefore) << "the current directory changed (a core file?)";
 }

@@ -10,7 +10,7 @@
 
 int main(int argc, char *argv[])
 {
-    prepareProcess();
+    prepareProcess(argc > 0 ? argv[0] : nullptr);
 
     // Before Qt's first question to fontconfig. The application object asks none, not
     // even with GTK's platform theme: the first comes with the first font metrics, as
@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
 
     // The launcher takes nothing from its command line: Qt sees only the program name.
     int qtArgc = argc > 0 ? 1 : 0;
-    NoDisplayGuard noDisplay(argc > 0 ? argv[0] : nullptr);
+    NoDisplayGuard noDisplay;
     QApplication application(qtArgc, argv);
     noDisplay.release();
     QApplication::setDesktopFileName(QStringLiteral("kavorin-zumtrix"));

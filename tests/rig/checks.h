@@ -46,6 +46,17 @@ inline std::string environmentChanges(const Environment &given, const Environmen
     return changes;
 }
 
+// What a program the launcher starts is given: the launcher's own environment, less what
+// told the desktop of the launcher's own start (its start-up notification on X, its
+// activation token on Wayland), which the launcher has used up.
+inline Environment programEnvironment(const LauncherRig &rig)
+{
+    Environment env = rig.env;
+    env.erase("DESKTOP_STARTUP_ID");
+    env.erase("XDG_ACTIVATION_TOKEN");
+    return env;
+}
+
 // The sibling program, named `program` on disk, ran from the KAVORIN folder without
 // arguments in the launcher's folder, with the launcher's own environment: nothing of the
 // launcher's making (its font set among it) reaches the programs it starts. Files are
@@ -53,7 +64,7 @@ inline std::string environmentChanges(const Environment &given, const Environmen
 inline ::testing::AssertionResult ran(const Record &record, const std::string &program,
                                       const LauncherRig &rig)
 {
-    const std::string changes = environmentChanges(environmentOf(record), rig.env);
+    const std::string changes = environmentChanges(environmentOf(record), programEnvironment(rig));
     if (!changes.empty())
         return ::testing::AssertionFailure() << program << " was given another environment:" << changes;
     const std::string exe = fileId(rig.kavorin / program), cwd = fileId(rig.work);

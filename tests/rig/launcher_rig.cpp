@@ -101,7 +101,7 @@ LauncherRig::~LauncherRig()
 
 void LauncherRig::killStrays()
 {
-    killOtherChildren(xvfb_ ? std::vector<pid_t>{xvfb_->pid()} : std::vector<pid_t>{});
+    killOtherChildren(xvfb_ ? xvfb_->pids() : std::vector<pid_t>{});
 }
 
 void LauncherRig::runUnprivileged()
@@ -130,6 +130,9 @@ WindowMap LauncherRig::measure() const
 {
     Environment offscreen = env;
     offscreen.erase("DISPLAY");
+    // The measuring is no part of the case: whatever Qt makes in a TMPDIR of the case's
+    // (a runtime folder) is not the launcher's doing.
+    offscreen.erase("TMPDIR");
     offscreen["QT_QPA_PLATFORM"] = "offscreen";
     std::vector<std::string> argv = hiding();
     argv.push_back(GEOMETRY_PATH);
@@ -184,7 +187,7 @@ WindowMap LauncherRig::measure() const
 void LauncherRig::start()
 {
     measureWindow();
-    xvfb_ = std::make_unique<Xvfb>(root / "xvfb.log", desktop.width, desktop.height);
+    xvfb_ = std::make_unique<Xvfb>(root / "xvfb.log", desktop.width, desktop.height, desktop.resizable);
     x_ = std::make_unique<XTools>(xvfb_->display());
     env["DISPLAY"] = xvfb_->display();
     if (!windowManager.empty())
@@ -253,6 +256,7 @@ void LauncherRig::startLauncher()
     spec.err = root / "launcher.err";
     spec.user = user;
     spec.closedStandard = closedStandard;
+    spec.outputDescriptor = outputDescriptor;
     launcher_ = Child(spec);
 }
 
@@ -392,7 +396,7 @@ std::vector<pid_t> LauncherRig::notStartedByLauncher() const
     // children that live beyond a call.
     std::vector<pid_t> ours;
     if (xvfb_)
-        ours.push_back(xvfb_->pid());
+        ours = xvfb_->pids();
     if (launcher_.pid() > 0)
         ours.push_back(launcher_.pid());
     return ours;

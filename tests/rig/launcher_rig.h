@@ -49,6 +49,7 @@ struct WindowMap {
 struct Desktop {
     int width = Xvfb::kWidth;
     int height = Xvfb::kHeight;
+    bool resizable = false; // by `xrandr -s` (see Xvfb)
 };
 
 class LauncherRig
@@ -85,6 +86,9 @@ public:
     std::optional<uid_t> user; // see runUnprivileged()
     // Standard descriptors (0, 1, 2) the launcher is started without.
     std::vector<int> closedStandard;
+    // Where set, the launcher's standard output and error go into it instead of files
+    // (printed() then has nothing).
+    int outputDescriptor = -1;
 
     // As root, permissions mean nothing; run the launcher as nobody so that they do.
     void runUnprivileged();

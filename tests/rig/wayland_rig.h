@@ -62,6 +62,8 @@ public:
     std::optional<int> waitExit() { return LauncherRig::waitExit(); }
     // What sway wrote, for failure messages.
     std::string compositorLog() const;
+    // Kills the compositor under the running launcher, as when a session's compositor dies.
+    void endCompositor() { compositor_.stop(); }
 
 protected:
     std::vector<pid_t> notStartedByLauncher() const override;

@@ -57,22 +57,26 @@ double Image::differenceFrom(const Image &other) const
     return double(differing) / (double(width) * height);
 }
 
-Xvfb::Xvfb(const std::filesystem::path &log, int width, int height)
+namespace
+{
+
+// Starts an X server that takes the first free display itself (-displayfd) and tells us
+// which, so that tests running side by side never meet.
+Child startServer(std::vector<std::string> argv, Environment env, const std::filesystem::path &log,
+                  std::string &display)
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe for Xvfb -displayfd");
-    // -displayfd: the server takes the first free display itself and tells us which,
-    // so that tests running side by side never meet.
+        throw std::runtime_error("pipe for -displayfd");
+    const std::string name = argv.at(0);
+    argv.insert(argv.begin() + 1, {"-displayfd", std::to_string(pipeFds[1])});
     SpawnSpec spec;
-    spec.argv = {"Xvfb",     "-displayfd", std::to_string(pipeFds[1]),
-                 "-screen",  "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
-                 "-noreset", "-nolisten",  "tcp"};
-    spec.env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}};
+    spec.argv = std::move(argv);
+    spec.env = std::move(env);
     spec.out = log;
     spec.err = log;
     spec.keepDescriptors = {pipeFds[1]};
-    server_ = Child(spec);
+    Child server(spec);
     close(pipeFds[1]);
 
     std::string number;
@@ -88,12 +92,38 @@ Xvfb::Xvfb(const std::filesystem::path &log, int width, int height)
     }
     close(pipeFds[0]);
     if (number.find('\n') == std::string::npos)
-        throw std::runtime_error("Xvfb did not tell its display (see " + log.string() + ")");
-    display_ = ":" + number.substr(0, number.find('\n'));
+        throw std::runtime_error(name + " did not tell its display (see " + log.string() + ")");
+    display = ":" + number.substr(0, number.find('\n'));
+    return server;
+}
+
+} // namespace
+
+Xvfb::Xvfb(const std::filesystem::path &log, int width, int height, bool resizable)
+{
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const Environment env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}};
+    server_ = startServer({"Xvfb", "-screen", "0", size + "x24", "-noreset", "-nolisten", "tcp"}, env, log,
+                          display_);
+    if (resizable) {
+        Environment nested = env;
+        nested["DISPLAY"] = display_;
+        nested_ = startServer({"Xephyr", "-screen", size, "-noreset", "-nolisten", "tcp"}, nested,
+                              log.string() + ".xephyr", display_);
+    }
+}
+
+std::vector<pid_t> Xvfb::pids() const
+{
+    std::vector<pid_t> pids{server_.pid()};
+    if (nested_.pid() > 0)
+        pids.push_back(nested_.pid());
+    return pids;
 }
 
 Xvfb::~Xvfb()
 {
+    nested_.terminate();
     server_.terminate();
 }
 

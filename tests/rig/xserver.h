@@ -54,15 +54,21 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
 
-    explicit Xvfb(const std::filesystem::path &log, int width = kWidth, int height = kHeight);
+    // Resizable, the display is Xephyr's, shown on an Xvfb of its own: Debian 12's Xvfb
+    // cannot change its screen's size, Xephyr can (`xrandr -s 800x600`).
+    explicit Xvfb(const std::filesystem::path &log, int width = kWidth, int height = kHeight,
+                  bool resizable = false);
     ~Xvfb();
     Xvfb(const Xvfb &) = delete;
     Xvfb &operator=(const Xvfb &) = delete;
     const std::string &display() const { return display_; }
     pid_t pid() const { return server_.pid(); }
+    // The server's processes: Xvfb, and Xephyr where resizable.
+    std::vector<pid_t> pids() const;
 
 private:
     Child server_;
+    Child nested_;
     std::string display_;
 };
 

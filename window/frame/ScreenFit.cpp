@@ -1,5 +1,6 @@
 #include "ScreenFit.h"
 
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 
@@ -38,6 +39,15 @@ QPoint keepGripOnScreens(QPoint topLeft, QPoint grip, const QList<QRect> &areas)
             best = candidate;
     }
     return best ? *best - grip : topLeft;
+}
+
+bool titleBarReachable(QRect frame, int titleHeight, QRect own, const QList<QRect> &areas)
+{
+    const QRect titleBar(frame.topLeft(), QSize(qMin(frame.width(), own.width()), titleHeight));
+    QRegion uncovered(titleBar);
+    for (const QRect &area : areas)
+        uncovered -= area;
+    return uncovered.isEmpty();
 }
 
 QList<QRect> desktopAreas(const QWidget *window)

@@ -22,6 +22,11 @@ QPoint centredPlace(QSize size, QRect area);
 // moves the window by on a screen. Unchanged where it already does, or without areas.
 QPoint keepGripOnScreens(QPoint topLeft, QPoint grip, const QList<QRect> &areas);
 
+// Whether the part of the title bar that centredPlace() puts on `own` (the whole title
+// bar, `titleHeight` high, of a window at `frame`; where the window is wider than `own`,
+// its first `own.width()` pixels) still lies wholly on `areas`, after the screens changed.
+bool titleBarReachable(QRect frame, int titleHeight, QRect own, const QList<QRect> &areas);
+
 // The available areas of every screen of the desktop the window is on.
 QList<QRect> desktopAreas(const QWidget *window);
 

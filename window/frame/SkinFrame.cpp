@@ -67,6 +67,34 @@ SkinFrame::SkinFrame(QWidget *parent)
             Qt::QueuedConnection);
     fitToForm();
     updateButtonColours();
+    watchScreens();
+}
+
+void SkinFrame::watchScreens()
+{
+    // Queued: by then Qt has moved the window off a screen that went.
+    const auto watch = [this](QScreen *screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, &SkinFrame::keepTitleBarOnScreens,
+                Qt::QueuedConnection);
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, watch);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &SkinFrame::keepTitleBarOnScreens,
+            Qt::QueuedConnection);
+}
+
+// A screen that shrank or went may leave the title bar where no click reaches it, and
+// with no window manager nothing brings the window back. It is then placed as at start
+// on the screen it is on; a window the user left anywhere reachable stays where it is.
+void SkinFrame::keepTitleBarOnScreens()
+{
+    const QScreen *where = screen();
+    if (!where || !isVisible() || isMinimized() || onWayland())
+        return;
+    const QRect own = where->availableGeometry();
+    if (!screenfit::titleBarReachable(geometry(), skin().titleHeight, own, screenfit::desktopAreas(this)))
+        move(screenfit::centredPlace(size(), own));
 }
 
 void SkinFrame::setForm(QWidget *form)

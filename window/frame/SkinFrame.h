@@ -62,6 +62,8 @@ private:
     void startMove();
     void showSystemMenuAtIcon();
     void startCompositorMove();
+    void watchScreens();
+    void keepTitleBarOnScreens();
 
     QPointer<QWidget> form_;
     SystemMenuButton *menuButton_;

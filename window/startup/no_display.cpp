@@ -1,16 +1,21 @@
 #include "startup/no_display.h"
 
+#include "startup/message_line.h"
+#include "startup/process_setup.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <vector>
 
 namespace
 {
+
+using messageline::endWith;
+using messageline::escaped;
 
 struct HeldMessage {
     QtMsgType type;
@@ -23,49 +28,20 @@ struct HeldMessage {
 
 std::mutex heldMutex;
 std::vector<HeldMessage> held;
-QtMessageHandler previousHandler = nullptr;
-QByteArray programName;
 
 const char *orNull(const QByteArray &text)
 {
     return text.isNull() ? nullptr : text.constData();
 }
 
-// What the user set, fit for one line of a terminal: control characters (an escape
-// sequence, a line feed) are shown as C escapes instead of acting on the terminal.
-QString escaped(const QString &text)
-{
-    QString shown;
-    for (const QChar c : text) {
-        if (c == u'\\') {
-            shown += QStringLiteral("\\\\");
-        } else if (c == u'\n') {
-            shown += QStringLiteral("\\n");
-        } else if (c == u'\t') {
-            shown += QStringLiteral("\\t");
-        } else if (c == u'\r') {
-            shown += QStringLiteral("\\r");
-        } else if (c.category() == QChar::Other_Control) {
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
-// One line of ours on standard error, and the end: status 1, no core.
-[[noreturn]] void endWith(const QString &what)
-{
-    const QByteArray line = programName + ": " + what.toUtf8() + "\n";
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
-    std::fflush(stderr);
-    std::_Exit(1);
-}
-
 QString xDisplay()
 {
     return escaped(qEnvironmentVariable("DISPLAY"));
+}
+
+QString waylandDisplay()
+{
+    return escaped(qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0")));
 }
 
 // The display the user meant, in the terms the user set it in.
@@ -86,8 +62,7 @@ QString unreachableDisplay()
                                  : QStringLiteral("нет связи с дисплеем X \"%1\"").arg(display);
     }
     if (platform == u"wayland") {
-        const QString display = escaped(qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0")));
-        return QStringLiteral("нет связи с дисплеем Wayland \"%1\"").arg(display);
+        return QStringLiteral("нет связи с дисплеем Wayland \"%1\"").arg(waylandDisplay());
     }
     return QStringLiteral("платформа окон \"%1\" недоступна").arg(escaped(platform));
 }
@@ -101,43 +76,44 @@ void passOn(const HeldMessage &message)
 
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    // Qt names its platform only once one has come up; a fatal message before that is
-    // the one that would abort for want of a window system.
-    if (type == QtFatalMsg && QGuiApplication::platformName().isEmpty())
-        endWith(unreachableDisplay() + QStringLiteral(", окно показать негде"));
-    const std::lock_guard lock(heldMutex);
+    // A fatal message while the application object is made is the one that would abort
+    // for want of a window system. Qt names its platform only once one has come up: a
+    // platform that came up and then failed (eglfs without a GPU, linuxfb on a file that
+    // is no frame buffer) is named as such.
     if (type == QtFatalMsg) {
-        // Any other fatal message ends the program as Qt means it to, after what came before.
-        qInstallMessageHandler(previousHandler);
-        for (const HeldMessage &message : held)
-            passOn(message);
-        held.clear();
-        previousHandler(type, context, text);
-        return;
+        const QString platform = QGuiApplication::platformName();
+        endWith((platform.isEmpty()
+                     ? unreachableDisplay()
+                     : QStringLiteral("платформа окон \"%1\" недоступна").arg(escaped(platform))) +
+                QStringLiteral(", окно показать негде"));
     }
+    const std::lock_guard lock(heldMutex);
     held.push_back({type, QByteArray(context.file), context.line, QByteArray(context.function),
                     QByteArray(context.category), text});
 }
 
-// Once the window is up, Qt's X platform reports a connection that broke (the server
-// ended, or the client was killed off it) with an English warning, and then ends the
-// program with exit(1). It is known by that warning's text, which Qt does not translate.
+// Once the window is up, Qt's X and Wayland platforms report a connection that broke
+// (the server or compositor ended, or the client was killed off it) with an English
+// warning, and then end the program with exit(1). It is known by that warning's text,
+// which Qt does not translate.
 void watchConnection(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (text.startsWith(u"The X11 connection broke"))
         endWith(QStringLiteral("прервана связь с дисплеем X \"%1\", окно закрыто").arg(xDisplay()));
-    previousHandler(type, context, text);
+    if (text.startsWith(u"The Wayland connection broke") ||
+        text.startsWith(u"The Wayland connection experienced a fatal error"))
+        endWith(
+            QStringLiteral("прервана связь с дисплеем Wayland \"%1\", окно закрыто").arg(waylandDisplay()));
+    if (complainsOfNoRuntimeFolder(text))
+        return;
+    messageline::printQtMessage(type, context, text);
 }
 
 } // namespace
 
-NoDisplayGuard::NoDisplayGuard(const char *programPath)
+NoDisplayGuard::NoDisplayGuard()
 {
-    QByteArray path(programPath ? programPath : "");
-    programName = escaped(QString::fromLocal8Bit(path.mid(path.lastIndexOf('/') + 1))).toUtf8();
-    if (programName.isEmpty())
-        programName = "Project2";
-    previousHandler = qInstallMessageHandler(holdMessage);
+    qInstallMessageHandler(holdMessage);
 }
 
 NoDisplayGuard::~NoDisplayGuard()
@@ -150,6 +126,17 @@ void NoDisplayGuard::release()
     if (!held_)
         return;
     held_ = false;
+    // A platform can come up with no screen at all (linuxfb on a file that is no frame
+    // buffer); Qt would abort as the first window is made.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        endWith(QStringLiteral("платформа окон \"%1\" недоступна, окно показать негде")
+                    .arg(escaped(QGuiApplication::platformName())));
+    // The screen's scale, which Qt takes from the desktop too (Xft.dpi on X): at an
+    // absurd one the window never shows, and nothing says why.
+    const qreal scale = screen->devicePixelRatio();
+    if (!(scale > 0 && scale <= kLargestScale))
+        endWith(QStringLiteral("масштаб экрана %1 не годится, окно показать негде").arg(scale));
     std::vector<HeldMessage> messages;
     {
         const std::lock_guard lock(heldMutex);

@@ -1,11 +1,19 @@
 #include "startup/process_setup.h"
 
 #include "launcher/program_environment.h"
+#include "startup/message_line.h"
+#include "startup/session_bus.h"
+
+#include <QByteArray>
+#include <QString>
 
 #include <cerrno>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <initializer_list>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -24,14 +32,79 @@ void openStandardDescriptors()
     }
 }
 
+void ignoreBrokenPipes()
+{
+    struct sigaction ignore {
+    };
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+// Descriptors the launcher needs at once. It was seen to hold 8 (numbers 0 to 7: the
+// standard three, the X connection, the event loop's wake-up pipe and eventfd, a font
+// being read); a screen reader adds two bus connections, starting a program one more,
+// an input method a few. With too few, Qt or GLib fail on the way, under another name
+// (no X display) or with an abort.
+constexpr rlim_t kDescriptorsNeeded = 16;
+
+void requireDescriptors()
+{
+    struct rlimit limit {
+    };
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= kDescriptorsNeeded)
+        return;
+    messageline::endWith(
+        QStringLiteral("предел открытых файлов (ulimit -n) %1, окну нужно не меньше %2, окно показать негде")
+            .arg(limit.rlim_cur)
+            .arg(kDescriptorsNeeded));
+}
+
+// Qt looks in the runtime folder at start (for a sandbox's file) and, where
+// XDG_RUNTIME_DIR is unset or empty, or names a folder it cannot take, makes
+// $TMPDIR/runtime-<user> (/tmp by default) for it. We write no files: for this process
+// only, both name a folder that nobody can make, and Qt finds nothing there. Its
+// complaints about that folder are ours to keep quiet.
+constexpr char kNoRuntimeFolder[] = "/proc/self/fdinfo/no-runtime-folder";
+
+void giveQtNoRuntimeFolder()
+{
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime)
+        return;
+    setenv("XDG_RUNTIME_DIR", kNoRuntimeFolder, 1);
+    setenv("TMPDIR", kNoRuntimeFolder, 1);
+}
+
+// A value Qt cannot read as a number it takes as 1 itself.
+void checkScaleFactor()
+{
+    const QByteArray given = qgetenv("QT_SCALE_FACTOR");
+    bool isNumber = false;
+    const double factor = given.toDouble(&isNumber);
+    if (!isNumber || (std::isfinite(factor) && factor > 0 && factor <= kLargestScale))
+        return;
+    unsetenv("QT_SCALE_FACTOR");
+    messageline::print(QStringLiteral("масштаб QT_SCALE_FACTOR=\"%1\" не годится, окно показано в масштабе 1")
+                           .arg(messageline::escaped(QString::fromLocal8Bit(given))));
+}
+
 } // namespace
 
-void prepareProcess()
+void prepareProcess(const char *programPath)
 {
     openStandardDescriptors();
+    ignoreBrokenPipes();
+    messageline::setProgramPath(programPath);
+    requireDescriptors();
     launcher::posix::keepProgramEnvironment();
-    // Set but empty, D-Bus starts a bus of its own all the same.
-    const char *bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!bus || !*bus)
-        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    chooseSessionBus();
+    giveQtNoRuntimeFolder();
+    checkScaleFactor();
+}
+
+bool complainsOfNoRuntimeFolder(const QString &message)
+{
+    return message.startsWith(u"QStandardPaths: ") && message.contains(QLatin1String(kNoRuntimeFolder));
 }

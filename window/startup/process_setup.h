@@ -1,20 +1,43 @@
 #pragma once
 
 // What the process puts right about itself before Qt, or anything else, opens a
-// descriptor or reads the environment: called first thing in main.
+// descriptor or reads the environment: called first thing in main, with argv[0].
 //
 // - Standard input, output and error, where whoever started us left them closed, become
 //   /dev/null. Otherwise the first file opened takes the number: were it the X
 //   connection at number 2, Qt's first warning would be written into the X protocol,
 //   which then breaks, and the window never shows.
-// - Without a session bus (DBUS_SESSION_BUS_ADDRESS unset or empty), Qt would ask
-//   D-Bus for one, and D-Bus would start its own (dbus-launch, dbus-daemon, a socket in
-//   /tmp), which outlives us. The address "disabled:" tells D-Bus there is none, for
-//   this process only: the programs the launcher starts get the environment we were
-//   started with.
+// - SIGPIPE is ignored: standard error may be a pipe that nobody reads any more, and a
+//   message must not end the launcher (message_line.h). The programs it starts get
+//   every signal's default back (launcher/shell_posix_spawn.h).
+// - Too few descriptors allowed (ulimit -n) to show the window: one line, status 1,
+//   instead of a wrong reason or an abort deep in a library.
+// - The session bus (session_bus.h) and the runtime folder Qt wants are chosen for this
+//   process only: the programs the launcher starts get the environment we were started
+//   with.
+// - A scale factor Qt cannot draw at (QT_SCALE_FACTOR of 0, nan, inf, 1e308) leaves
+//   Qt with no window and no message, forever; it is taken as 1, and one line says so.
+#include <QString>
+
+// The largest scale the window is drawn at: its device size must fit the 32767 pixels a
+// window may measure on X (617 pixels wide at 1). Beyond it, and at 0, nan or inf, Qt
+// shows nothing and says nothing.
+inline constexpr double kLargestScale = 53.0;
+
 #if defined(__unix__)
-void prepareProcess();
+void prepareProcess(const char *programPath);
+// Qt's warning about the runtime folder prepareProcess() gave it.
+bool complainsOfNoRuntimeFolder(const QString &message);
 #else
+#include "startup/message_line.h"
+
 // Windows gives a windowed program no console to lose, and has no D-Bus.
-inline void prepareProcess() {}
+inline void prepareProcess(const char *programPath)
+{
+    messageline::setProgramPath(programPath);
+}
+inline bool complainsOfNoRuntimeFolder(const QString &)
+{
+    return false;
+}
 #endif

@@ -85,6 +85,39 @@ private Q_SLOTS:
         QCOMPARE(screenfit::keepGripOnScreens(wanted, kGrip, {}), wanted);
     }
 
+    // After the screens changed: is the title bar, as far as the start's placement puts
+    // it on the window's own screen, still on the desktop?
+    void titleBarReachableAfterTheScreensChanged_data()
+    {
+        QTest::addColumn<QRect>("own");
+        QTest::addColumn<QList<QRect>>("areas");
+        QTest::addColumn<QPoint>("corner");
+        QTest::addColumn<bool>("reachable");
+        const QList<QRect> both = {QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600)};
+        const QList<QRect> shrunk = {QRect(0, 0, 800, 600), QRect(1024, 0, 800, 600)};
+        QTest::addRow("centred on the left screen") << both[0] << both << QPoint(203, 95) << true;
+        QTest::addRow("across both screens") << both[0] << both << QPoint(900, 100) << true;
+        QTest::addRow("below the right screen") << both[1] << both << QPoint(1100, 610) << false;
+        QTest::addRow("reaching over the right screen's top") << both[1] << both << QPoint(1100, -1) << false;
+        QTest::addRow("left screen shrank under its right end")
+            << shrunk[0] << shrunk << QPoint(331, 23) << false;
+        QTest::addRow("left screen shrank, window still on it")
+            << shrunk[0] << shrunk << QPoint(183, 23) << true;
+        QTest::addRow("wider than its screen, its left end on it")
+            << QRect(0, 0, 426, 341) << QList<QRect>{QRect(0, 0, 426, 341)} << QPoint(0, 0) << true;
+        QTest::addRow("wider than its screen, its left end off it")
+            << QRect(0, 0, 426, 341) << QList<QRect>{QRect(0, 0, 426, 341)} << QPoint(-1, 0) << false;
+    }
+
+    void titleBarReachableAfterTheScreensChanged()
+    {
+        QFETCH(QRect, own);
+        QFETCH(QList<QRect>, areas);
+        QFETCH(QPoint, corner);
+        QFETCH(bool, reachable);
+        QCOMPARE(screenfit::titleBarReachable(QRect(corner, kFrame), 30, own, areas), reachable);
+    }
+
     // "Переместить" and an arrow held down: the window goes as far as its title bar's
     // middle can follow, onto the other screen where there is one.
     void keyboardMoveStopsWithTheTitleBarOnAScreen_data()

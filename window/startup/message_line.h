@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// Lines on standard error, ours and Qt's. Nobody need be reading them: started from a
+// desktop file or a session script, the launcher may write into a pipe that is full, or
+// that nobody holds open any more. A line is written whole at once or dropped, so the
+// window never waits for a reader; SIGPIPE is ignored (process_setup), so a closed pipe
+// only refuses the write. Each message is one line: a control character in it (an
+// escape sequence a user put into a variable, a line feed) is shown as a C escape
+// instead of acting on the terminal.
+namespace messageline
+{
+
+// The name our own lines start with: the last part of argv[0].
+void setProgramPath(const char *path);
+
+QString escaped(const QString &text);
+
+// "<program>: <what>", one line.
+void print(const QString &what);
+// The same, and the end: status 1, no core.
+[[noreturn]] void endWith(const QString &what);
+
+// A message handler for Qt: its message as Qt would format it, escaped into one line.
+void printQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &text);
+
+// One line, '\n' at its end, on standard error: at most what a pipe takes in one piece
+// (longer lines are cut), written only if it goes at once.
+void writeLine(QByteArray line);
+
+} // namespace messageline
