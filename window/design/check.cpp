@@ -173,37 +173,39 @@ private:
     static void checkPlace(const Widget &parent, const Widget &child, Offset at)
     {
         const Holds holds = holdsOf(parent.type);
-        const QString where = u"%1 %2"_s.arg(className(parent.meta), parent.name);
+        const auto where = [&parent] { return u"%1 %2"_s.arg(className(parent.meta), parent.name); };
         if (holds == Holds::Nothing)
-            fail(at, u"%1 holds no widgets"_s.arg(where));
+            fail(at, u"%1 holds no widgets"_s.arg(where()));
         if (holds == Holds::Pages && !child.type->isPage)
-            fail(at, u"%1 holds only pages, not a %2"_s.arg(where, className(child.meta)));
+            fail(at, u"%1 holds only pages, not a %2"_s.arg(where(), className(child.meta)));
     }
 
     static Property checkProperty(const Widget &widget, const DraftProperty &draft)
     {
-        const QString owner = className(widget.meta);
+        // Messages are made only for a fault: the program checks its whole design as it starts.
+        const auto owner = [&widget] { return className(widget.meta); };
         const QLatin1StringView name(draft.name);
         // Designer marks with stdset="0" every property of our own classes, which it does
         // not know them to declare: the class decides.
         const QMetaProperty property =
             widget.meta->property(widget.meta->indexOfProperty(draft.name.constData()));
         if (!property.isValid())
-            fail(draft.at, u"unknown property '%1' of %2"_s.arg(name, owner));
+            fail(draft.at, u"unknown property '%1' of %2"_s.arg(name, owner()));
         if (!property.isWritable())
-            fail(draft.at, u"property '%1' of %2 cannot be written"_s.arg(name, owner));
+            fail(draft.at, u"property '%1' of %2 cannot be written"_s.arg(name, owner()));
         if (draft.name == "objectName")
             fail(draft.at,
-                 u"the name of %1 %2 is given as its name, not as a property"_s.arg(owner, widget.name));
+                 u"the name of %1 %2 is given as its name, not as a property"_s.arg(owner(), widget.name));
         for (const Property &given : widget.properties) {
             if (given.name == draft.name)
-                fail(draft.at, u"property '%1' of %2 is given twice"_s.arg(name, owner));
+                fail(draft.at, u"property '%1' of %2 is given twice"_s.arg(name, owner()));
         }
 
-        const QString takesNo =
-            u"property '%1' of %2 takes no <%3>"_s.arg(name, owner, elementOf(draft.kind));
+        const auto takesNo = [&] {
+            return u"property '%1' of %2 takes no <%3>"_s.arg(name, owner(), elementOf(draft.kind));
+        };
         if (!takes(property, draft.kind))
-            fail(draft.valueAt, takesNo);
+            fail(draft.valueAt, takesNo());
         QVariant value = std::visit(
             [&](const auto &given) -> QVariant {
                 using Given = std::decay_t<decltype(given)>;
@@ -226,14 +228,14 @@ private:
             },
             draft.value);
         if (!value.convert(property.metaType()))
-            fail(draft.valueAt, takesNo);
+            fail(draft.valueAt, takesNo());
         for (const Range &range : kRanges) {
             if (range.property != draft.name)
                 continue;
             const int number = value.toInt();
             if (number < range.min || number > range.max) {
                 fail(draft.valueAt, u"property '%1' of %2 is %3: not %4"_s.arg(
-                                        name, owner, QString::number(number),
+                                        name, owner(), QString::number(number),
                                         QString::fromLatin1(range.meaning).arg(range.min).arg(range.max)));
             }
         }
