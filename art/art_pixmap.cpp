@@ -1,5 +1,7 @@
 #include "art/art_pixmap.h"
 
+#include "art/predecoded.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QResource>
@@ -9,9 +11,7 @@
 namespace
 {
 
-// The same picture as decoded by the build (art/predecode), or a null image. The pixels
-// stay where the program holds them: the image only reads them, and a change to it
-// copies them first.
+// The same picture as decoded by the build (art/predecode), or a null image.
 QImage decodedAtBuild(const QString &path)
 {
     const QString prefix = QStringLiteral(":/art/");
@@ -23,23 +23,32 @@ QImage decodedAtBuild(const QString &path)
                              QStringLiteral(".argb"));
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
         return {};
-    quint32 size[2];
-    if (resource.size() < qint64(sizeof size))
+    return predecoded::wrap(resource.data(), resource.size());
+}
+
+} // namespace
+
+// The pixels stay where the program holds them: the image only reads them, and a change
+// to it copies them first.
+QImage predecoded::wrap(const uchar *data, qint64 size)
+{
+    quint32 header[3];
+    if (size < kHeaderSize)
         return {};
-    std::memcpy(size, resource.data(), sizeof size);
-    const qint64 row = qint64(size[0]) * 4;
-    if (size[0] == 0 || size[0] > 4096 || size[1] == 0 || size[1] > 4096 ||
-        resource.size() != qint64(sizeof size) + row * size[1])
+    std::memcpy(header, data, sizeof header);
+    const auto [mark, width, height] = header;
+    const qint64 row = qint64(width) * 4;
+    // A file of a machine of the other order would give every pixel's bytes backwards.
+    if (mark != kByteOrderMark || width == 0 || width > kLargestSide || height == 0 ||
+        height > kLargestSide || size != kHeaderSize + row * height)
         return {};
-    const uchar *pixels = resource.data() + sizeof size;
-    const QImage image(pixels, int(size[0]), int(size[1]), row, QImage::Format_ARGB32_Premultiplied);
+    const uchar *pixels = data + kHeaderSize;
+    const QImage image(pixels, int(width), int(height), row, QImage::Format_ARGB32_Premultiplied);
     // A picture off a word boundary would be read a pixel at a time across two words.
     if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) != 0)
         return image.copy();
     return image;
 }
-
-} // namespace
 
 QImage readPng(const QString &path, QString *error)
 {

@@ -1,15 +1,16 @@
 // Decodes the embedded PNGs at build time into what the window would otherwise make of
-// them at every start: premultiplied 32-bit pixels. Each output file is the width and
-// the height as two 32-bit numbers in the machine's order, then the rows, 4 bytes a
-// pixel, nothing between them. The program wraps them in place, so their pixels cost
-// no decoding, no conversion and no copy.
+// them at every start: premultiplied 32-bit pixels, in the layout of art/predecoded.h.
+// The program wraps them in place, so their pixels cost no decoding, no conversion and
+// no copy.
 //
 //   art_predecode OUTPUT_FOLDER NAME=PICTURE.png...
 
+#include "art/predecoded.h"
+
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -26,18 +27,16 @@ bool decode(const QString &from, const QString &to)
                      qUtf8Printable(reader.errorString()));
         return false;
     }
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "art_predecode: %s: %s\n", qUtf8Printable(to),
-                     qUtf8Printable(out.errorString()));
-        return false;
-    }
-    const quint32 size[2] = {quint32(image.width()), quint32(image.height())};
-    bool written = out.write(reinterpret_cast<const char *>(size), sizeof size) == sizeof size;
+    // A build stopped half-way leaves the file it had, never a part of the new one.
+    QSaveFile out(to);
+    const quint32 header[] = {predecoded::kByteOrderMark, quint32(image.width()), quint32(image.height())};
+    static_assert(sizeof header == predecoded::kHeaderSize);
+    bool written = out.open(QIODevice::WriteOnly) &&
+                   out.write(reinterpret_cast<const char *>(header), sizeof header) == sizeof header;
     const qsizetype row = qsizetype(image.width()) * 4;
     for (int y = 0; written && y < image.height(); ++y)
         written = out.write(reinterpret_cast<const char *>(image.constScanLine(y)), row) == row;
-    if (!written || !out.flush()) {
+    if (!written || !out.commit()) {
         std::fprintf(stderr, "art_predecode: %s: %s\n", qUtf8Printable(to),
                      qUtf8Printable(out.errorString()));
         return false;

@@ -6,12 +6,16 @@
 
 #include "art/art_pixmap.h"
 #include "art/art_resources.h"
+#include "art/predecoded.h"
 
 #include <QFile>
 #include <QResource>
 #include <QTest>
+#include <QtEndian>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -311,7 +315,46 @@ private Q_SLOTS:
         const QResource held(QStringLiteral(":/art-decoded/") + name + QStringLiteral(".argb"));
         QVERIFY2(held.isValid(), "not decoded by the build");
         QCOMPARE(held.compressionAlgorithm(), QResource::NoCompression);
-        QVERIFY2(decoded.constBits() == held.data() + 2 * sizeof(quint32), "the pixels were copied");
+        QVERIFY2(decoded.constBits() == held.data() + predecoded::kHeaderSize, "the pixels were copied");
+        // The file says in which order its words are.
+        const QByteArrayView mark(held.data(), 4);
+        QCOMPARE(mark, Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "BGRA" : "ARGB");
+    }
+
+    // Bytes of another layout, or of a machine of the other byte order, are no picture:
+    // the program decodes the PNG instead.
+    void decodedBytesOfAnotherLayoutAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("taken");
+        const auto file = [](quint32 mark, quint32 width, quint32 height, qsizetype pixelBytes) {
+            const quint32 header[] = {mark, width, height};
+            QByteArray bytes(reinterpret_cast<const char *>(header), sizeof header);
+            return bytes + QByteArray(pixelBytes, '\x7f');
+        };
+        QTest::addRow("this machine's") << file(predecoded::kByteOrderMark, 2, 3, 24) << true;
+        QTest::addRow("the other byte order") << file(qbswap(predecoded::kByteOrderMark), 2, 3, 24) << false;
+        // Width and height alone, as before the mark: the width is no mark.
+        QTest::addRow("no mark") << file(2, 3, 0x7f7f7f7f, 20) << false;
+        QTest::addRow("a pixel short") << file(predecoded::kByteOrderMark, 2, 3, 20) << false;
+        QTest::addRow("a pixel over") << file(predecoded::kByteOrderMark, 2, 3, 28) << false;
+        QTest::addRow("no width") << file(predecoded::kByteOrderMark, 0, 3, 0) << false;
+        QTest::addRow("wider than any picture")
+            << file(predecoded::kByteOrderMark, 0x40000001, 1, 0) << false;
+        QTest::addRow("cut in the header") << file(predecoded::kByteOrderMark, 2, 3, 0).first(8) << false;
+    }
+
+    void decodedBytesOfAnotherLayoutAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, taken);
+        // Word-aligned, as the program's resources hold them.
+        std::vector<quint32> words(std::size_t(bytes.size() + 3) / 4);
+        std::memcpy(words.data(), bytes.constData(), std::size_t(bytes.size()));
+        const QImage image = predecoded::wrap(reinterpret_cast<const uchar *>(words.data()), bytes.size());
+        QCOMPARE(!image.isNull(), taken);
+        if (taken)
+            QCOMPARE(image.size(), QSize(2, 3));
     }
 
     void programIcon()

@@ -59,10 +59,11 @@ int main(int argc, char *argv[])
     }
     QByteArray bytes;
     try {
-        bytes = design::compact(design::read(&in, &TForm1::staticMetaObject));
+        design::Draft draft;
+        design::read(&in, &TForm1::staticMetaObject, &draft);
+        bytes = design::compact(draft);
     } catch (const design::Error &error) {
-        // The compiler's form, which editors and IDEs take you to. What the compact form
-        // cannot hold has no place in the file.
+        // The compiler's form, which editors and IDEs take you to.
         QString where = from;
         if (error.at.line > 0)
             where += u":%1:%2"_s.arg(error.at.line).arg(error.at.column);

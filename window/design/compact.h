@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design.h"
+#include "draft.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -9,14 +10,17 @@ namespace design
 {
 
 // A design that `read` took, stored so that the program builds its window without reading
-// any XML: the build writes it, the program turns it back into the same design. It keeps
-// names, not places in the file: what `read` checks against the file was checked when it
-// was written.
-QByteArray compact(const Design &design);
+// any XML: the build writes the draft the file gave, the program reads it back and holds
+// it to the same check as the file (`check`). It keeps names, not places in the file.
+QByteArray compact(const Draft &draft);
 
-// The design back from `compact`'s bytes, for the form `form` (the root's class or one
-// deriving from it). Bytes that are not a whole compact design, or that name a class,
-// property or method that does not exist here, throw design::Error with no position.
+// The draft in `compact`'s bytes, unchecked. Bytes that are not a whole compact design
+// throw design::Error with no position.
+Draft unpack(QByteArrayView bytes);
+
+// The design in `compact`'s bytes, checked for the form `form` (the root's class or one
+// deriving from it). What `unpack` or `check` refuses throws design::Error with no
+// position.
 Design expand(QByteArrayView bytes, const QMetaObject *form);
 
 } // namespace design

@@ -13,13 +13,12 @@ namespace design
 
 struct WidgetClass;
 
-// A design as read and checked, before anything is built from it: every class, property,
-// value and name in it is known to exist, so building it cannot fail half-way.
+// A design as checked, before anything is built from it: every class, property, value
+// and name in it is known to exist, so building it cannot fail half-way.
 
 struct Property {
     QByteArray name;
     QVariant value;
-    QString picture; // for a picture, the resource it was read from
 };
 
 struct Widget {

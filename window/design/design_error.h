@@ -18,4 +18,15 @@ struct Error {
     QString message;
 };
 
+// A place in a design's text, as an index into it; turned into a line and a column only
+// for a message. A design that comes from no text (the compact form) has none.
+using Offset = qsizetype;
+constexpr Offset kNowhere = -1;
+
+// What reading or checking a design stops at, and where, before the place is located.
+struct Failure {
+    Offset at;
+    QString message;
+};
+
 } // namespace design

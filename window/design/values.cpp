@@ -4,11 +4,8 @@
 
 #include "art/art_pixmap.h"
 
-#include <QFont>
 #include <QIcon>
-#include <QMetaEnum>
 #include <QPixmap>
-#include <QRect>
 
 #include <algorithm>
 #include <array>
@@ -41,30 +38,7 @@ bool boolean(XmlCursor &cursor)
     return text == "true"_L1;
 }
 
-QVariant readString(XmlCursor &cursor, const QMetaProperty &, QString *)
-{
-    // What Designer writes for translators; the launcher has no translations of its own.
-    cursor.allowAttributes({"notr"_L1, "comment"_L1, "extracomment"_L1});
-    // The design's texts break their lines with CR LF, stored as "&#13;&#10;". Designer
-    // saves them as raw CR LF, which every XML reader must take for a plain LF: put the CR
-    // back, so that a design saved by Designer still gives the same texts.
-    QString text = cursor.text();
-    if (text.contains(u'\n'))
-        text.replace(u"\r\n"_s, u"\n"_s).replace(u'\n', u"\r\n"_s);
-    return text;
-}
-
-QVariant readNumber(XmlCursor &cursor, const QMetaProperty &, QString *)
-{
-    return number(cursor);
-}
-
-QVariant readBool(XmlCursor &cursor, const QMetaProperty &, QString *)
-{
-    return boolean(cursor);
-}
-
-QVariant readRect(XmlCursor &cursor, const QMetaProperty &, QString *)
+QRect rect(XmlCursor &cursor)
 {
     cursor.allowAttributes({});
     const Offset at = cursor.at();
@@ -86,43 +60,39 @@ QVariant readRect(XmlCursor &cursor, const QMetaProperty &, QString *)
     return QRect(*sides[0], *sides[1], *sides[2], *sides[3]);
 }
 
-// Only what is given is set, so that the rest is still inherited from the parent.
-QVariant readFont(XmlCursor &cursor, const QMetaProperty &, QString *)
+FontParts font(XmlCursor &cursor)
 {
     cursor.allowAttributes({});
     struct Switch {
         QLatin1StringView element;
-        void (QFont::*set)(bool);
+        std::optional<bool> FontParts::*part;
     };
     static constexpr std::array kSwitches{
-        Switch{"bold"_L1, &QFont::setBold},
-        Switch{"italic"_L1, &QFont::setItalic},
-        Switch{"underline"_L1, &QFont::setUnderline},
-        Switch{"strikeout"_L1, &QFont::setStrikeOut},
+        Switch{"bold"_L1, &FontParts::bold},
+        Switch{"italic"_L1, &FontParts::italic},
+        Switch{"underline"_L1, &FontParts::underline},
+        Switch{"strikeout"_L1, &FontParts::strikeOut},
     };
-    QFont font;
+    FontParts parts;
     while (cursor.nextChild()) {
         const auto flag = std::find_if(kSwitches.begin(), kSwitches.end(),
                                        [&](const Switch &s) { return s.element == cursor.name(); });
         if (flag != kSwitches.end()) {
-            (font.*flag->set)(boolean(cursor));
+            parts.*flag->part = boolean(cursor);
         } else if (cursor.name() == "family"_L1) {
             cursor.allowAttributes({});
-            font.setFamily(cursor.text());
+            parts.family = cursor.text();
         } else if (cursor.name() == "pointsize"_L1) {
-            const int points = number(cursor);
-            if (points <= 0)
-                cursor.fail(u"a font of %1 points"_s.arg(points));
-            font.setPointSize(points);
+            parts.pointSize = number(cursor);
         } else {
             cursor.unknownElement();
         }
     }
-    return font;
+    return parts;
 }
 
-// The design's pictures are PNG files, as every picture of the program.
-QVariant readIconSet(XmlCursor &cursor, const QMetaProperty &, QString *picture)
+// The resource path of the design's picture.
+QString iconSet(XmlCursor &cursor)
 {
     cursor.allowAttributes({"resource"_L1});
     const Offset at = cursor.at();
@@ -138,76 +108,51 @@ QVariant readIconSet(XmlCursor &cursor, const QMetaProperty &, QString *picture)
         path = legacyPath.trimmed();
     if (path.isEmpty())
         throw Failure{at, u"<iconset> names no picture"_s};
-
-    QString error;
-    const QIcon icon = readPicture(path, &error);
-    if (icon.isNull())
-        throw Failure{at, error};
-    if (picture)
-        *picture = path;
-    return icon;
+    return path;
 }
 
-QString enumName(const QMetaEnum &enumerator)
+// The names of an enumeration's value or of a set, looked up once the property is known.
+QString names(XmlCursor &cursor)
 {
-    return u"%1::%2"_s.arg(QLatin1StringView(enumerator.scope()), QLatin1StringView(enumerator.name()));
-}
-
-QVariant readEnum(XmlCursor &cursor, const QMetaProperty &property, QString *)
-{
-    const QMetaEnum type = property.enumerator();
     cursor.allowAttributes({});
-    const QString text = cursor.text();
-    bool ok = false;
-    const int value = type.keyToValue(text.toLatin1().constData(), &ok);
-    if (!ok)
-        cursor.fail(u"'%1' is not a value of %2"_s.arg(text, enumName(type)));
-    return value;
-}
-
-QVariant readSet(XmlCursor &cursor, const QMetaProperty &property, QString *)
-{
-    const QMetaEnum type = property.enumerator();
-    cursor.allowAttributes({});
-    const QString text = cursor.text();
-    bool ok = false;
-    const int value = type.keysToValue(text.toLatin1().constData(), &ok);
-    if (!ok)
-        cursor.fail(u"'%1' is not a set of %2"_s.arg(text, enumName(type)));
-    return value;
-}
-
-enum class Names { None, OneOf, SetOf };
-
-struct ValueKind {
-    QLatin1StringView element;
-    QMetaType::Type type; // of the property; for names, the property's enumeration decides
-    Names names;
-    QVariant (*read)(XmlCursor &cursor, const QMetaProperty &property, QString *picture);
-};
-
-constexpr std::array kValueKinds{
-    ValueKind{"string"_L1, QMetaType::QString, Names::None, readString},
-    ValueKind{"number"_L1, QMetaType::Int, Names::None, readNumber},
-    ValueKind{"bool"_L1, QMetaType::Bool, Names::None, readBool},
-    ValueKind{"rect"_L1, QMetaType::QRect, Names::None, readRect},
-    ValueKind{"font"_L1, QMetaType::QFont, Names::None, readFont},
-    ValueKind{"iconset"_L1, QMetaType::QIcon, Names::None, readIconSet},
-    ValueKind{"enum"_L1, QMetaType::UnknownType, Names::OneOf, readEnum},
-    ValueKind{"set"_L1, QMetaType::UnknownType, Names::SetOf, readSet},
-};
-
-bool takes(const QMetaProperty &property, const ValueKind &kind)
-{
-    switch (kind.names) {
-    case Names::None: return property.metaType().id() == kind.type;
-    case Names::OneOf: return property.isEnumType() && !property.isFlagType();
-    case Names::SetOf: return property.isFlagType();
-    }
-    return false;
+    return cursor.text();
 }
 
 } // namespace
+
+QString readString(XmlCursor &cursor)
+{
+    // What Designer writes for translators; the launcher has no translations of its own.
+    cursor.allowAttributes({"notr"_L1, "comment"_L1, "extracomment"_L1});
+    // The design's texts break their lines with CR LF, stored as "&#13;&#10;". Designer
+    // saves them as raw CR LF, which every XML reader must take for a plain LF: put the CR
+    // back, so that a design saved by Designer still gives the same texts.
+    QString text = cursor.text();
+    if (text.contains(u'\n'))
+        text.replace(u"\r\n"_s, u"\n"_s).replace(u'\n', u"\r\n"_s);
+    return text;
+}
+
+void readValue(XmlCursor &cursor, const QByteArray &name, DraftProperty &property)
+{
+    const auto kind = std::find_if(kValueElements.begin(), kValueElements.end(),
+                                   [&](const ValueElement &e) { return e.element == cursor.name(); });
+    if (kind == kValueElements.end())
+        cursor.fail(
+            u"unknown value type <%1> of property '%2'"_s.arg(cursor.name(), QLatin1StringView(name)));
+    property.kind = kind->kind;
+    property.valueAt = cursor.at();
+    switch (kind->kind) {
+    case ValueKind::Text: property.value = readString(cursor); return;
+    case ValueKind::Number: property.value = number(cursor); return;
+    case ValueKind::Switch: property.value = boolean(cursor); return;
+    case ValueKind::Rect: property.value = rect(cursor); return;
+    case ValueKind::Font: property.value = font(cursor); return;
+    case ValueKind::Picture: property.value = iconSet(cursor); return;
+    case ValueKind::OneOf:
+    case ValueKind::SetOf: property.value = names(cursor); return;
+    }
+}
 
 QIcon readPicture(const QString &path, QString *error)
 {
@@ -220,30 +165,6 @@ QIcon readPicture(const QString &path, QString *error)
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(image));
     return icon;
-}
-
-QVariant readValue(XmlCursor &cursor, const QMetaProperty &property, const QString &owner,
-                   const QByteArray &name, QString *picture)
-{
-    const auto kind = std::find_if(kValueKinds.begin(), kValueKinds.end(),
-                                   [&](const ValueKind &k) { return k.element == cursor.name(); });
-    if (kind == kValueKinds.end())
-        cursor.fail(
-            u"unknown value type <%1> of property '%2'"_s.arg(cursor.name(), QLatin1StringView(name)));
-    const Offset at = cursor.at();
-    const QString takesNo =
-        u"property '%1' of %2 takes no <%3>"_s.arg(QLatin1StringView(name), owner, kind->element);
-    if (!property.isValid() && kind->names != Names::None) {
-        cursor.fail(
-            u"dynamic property '%1' of %2 cannot take an <%3>: its names belong to no enumeration"_s.arg(
-                QLatin1StringView(name), owner, kind->element));
-    }
-    if (property.isValid() && !takes(property, *kind))
-        cursor.fail(takesNo);
-    QVariant value = kind->read(cursor, property, picture);
-    if (property.isValid() && !value.convert(property.metaType()))
-        throw Failure{at, takesNo};
-    return value;
 }
 
 } // namespace design

@@ -1,21 +1,21 @@
 #pragma once
 
+#include "draft.h"
+
 #include <QIcon>
-#include <QMetaProperty>
-#include <QVariant>
 
 namespace design
 {
 
 class XmlCursor;
 
-// Reads the value element the cursor stands on (<string>, <number>, <rect>, ...) as a value
-// for `property`, checking that the property takes that kind of value and that the text
-// is one. `property` is invalid for a dynamic property, which takes any kind but names
-// of an enumeration. For a picture, `picture` (if given) takes the resource it names.
-// Throws design::Error.
-QVariant readValue(XmlCursor &cursor, const QMetaProperty &property, const QString &owner,
-                   const QByteArray &name, QString *picture = nullptr);
+// Reads the value element the cursor stands on (<string>, <number>, <rect>, ...) of the
+// property `name` as the file gives it, checking only that the text is one of its kind.
+// Throws Failure.
+void readValue(XmlCursor &cursor, const QByteArray &name, DraftProperty &property);
+
+// The text of the <string> the cursor stands on.
+QString readString(XmlCursor &cursor);
 
 // The icon of one of the design's pictures, named by its resource path; a null icon,
 // with `error` saying why, where the picture cannot be read.

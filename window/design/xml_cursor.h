@@ -11,16 +11,6 @@
 namespace design
 {
 
-// A place in the design's text, as an index into it; turned into a line and a column
-// only for a message.
-using Offset = qsizetype;
-
-// What the reading stops at, and where.
-struct Failure {
-    Offset at;
-    QString message;
-};
-
 // Walks the elements of a design's text one level at a time and knows where each
 // element starts, which QXmlStreamReader alone does not tell: it reports where it has
 // read to, sometimes a character into the next token. Anything besides elements,

@@ -2,7 +2,8 @@
 // column of everything it must refuse.
 #include "test_main.h"
 
-#include "Unit2.h"
+#include "test_form.h"
+
 #include "controls/TsButton.h"
 #include "controls/TsComboBox.h"
 #include "controls/TsGroupBox.h"
@@ -10,64 +11,20 @@
 #include "controls/TsLabel.h"
 #include "controls/TsMemo.h"
 #include "controls/TsPageControl.h"
-#include "design/TForm.h"
 #include "design/compact.h"
-#include "design/loader.h"
+#include "design/reader.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
-// A form with handlers to bind, as TForm1 has, but without TForm1's own design.
-class TestForm : public TForm
-{
-    Q_OBJECT
-
-public:
-    int clicks = 0;
-    int picked = -1;
-
-public Q_SLOTS:
-    void sButton1Click() { ++clicks; }
-    void pick(int index) { picked = index; }
-};
-
 namespace
 {
 
-QString load(QWidget *form, QByteArray bytes)
-{
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return loadDesign(form, &buffer, u"test.ui"_s);
-}
-
-// Every error case is one small design: this head and tail around the lines that matter,
-// so that line 3 is the first line of `body`.
-QByteArray inForm(const QString &body, const QString &tail = {})
-{
-    const QString head = uR"(<ui version="4.0">
- <widget class="TestForm" name="Form1">
-)"_s;
-    return (head + body + u"\n </widget>\n"_s + tail + u"</ui>\n"_s).toUtf8();
-}
-
-// With LAUNCHER_FUZZ_SEEDS set to a folder, each row's design is written there under the
-// row's name: the seeds of the reader's fuzzer (fuzz/corpus/design_reader).
-void writeFuzzSeed(const QByteArray &design)
-{
-    const QString folder = qEnvironmentVariable("LAUNCHER_FUZZ_SEEDS");
-    if (folder.isEmpty() || design.size() > 64 * 1024)
-        return;
-    QString name = QString::fromUtf8(QTest::currentDataTag());
-    name.replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"_"_s);
-    QFile file(QDir(folder).filePath(u"row_"_s + name));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(design);
-}
+using testform::inForm;
+using testform::load;
 
 // A device that gives `content` and then fails, as a file on a failing disk does.
 class FailingDevice : public QIODevice
@@ -114,16 +71,23 @@ class DesignReaderTest : public QObject
 private Q_SLOTS:
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
 
+    // Every kind of value and every part of a font, as the file gives them and through the
+    // compact form the build makes of it.
+    void buildsWhatTheDesignHolds_data()
+    {
+        QTest::addColumn<bool>("compacted");
+        QTest::addRow("as written") << false;
+        QTest::addRow("compacted") << true;
+    }
+
     void buildsWhatTheDesignHolds()
     {
-        TestForm form;
-        const QString error = load(
-            &form,
-            inForm(
-                uR"(  <property name="geometry"><rect><x>5</x><y>6</y><width>300</width><height>200</height></rect></property>
+        QFETCH(bool, compacted);
+        QByteArray design = inForm(
+            uR"(  <property name="geometry"><rect><x>5</x><y>6</y><width>300</width><height>200</height></rect></property>
   <property name="windowTitle"><string notr="true">Окно</string></property>
   <property name="windowIcon"><iconset><normaloff>:/art/window_icon.png</normaloff>:/art/window_icon.png</iconset></property>
-  <property name="font"><font><family>Liberation Serif</family></font></property>
+  <property name="font"><font><family>Liberation Serif</family><italic>true</italic></font></property>
   <property name="fontHeight" stdset="0"><number>-13</number></property>
   <property name="alphaBlend" stdset="0"><bool>true</bool></property>
   <property name="layoutDirection"><enum>Qt::RightToLeft</enum></property>
@@ -148,6 +112,7 @@ private Q_SLOTS:
     <widget class="TsLabel" name="label">
      <property name="alignment"><set>Qt::AlignHCenter|Qt::AlignTop</set></property>
      <property name="visible"><bool>false</bool></property>
+     <property name="font"><font><pointsize>9</pointsize><bold>true</bold><italic>false</italic><underline>true</underline><strikeout>true</strikeout></font></property>
     </widget>
     <widget class="TsMemo" name="memo">
      <property name="frameShadow"><enum>QFrame::Sunken</enum></property>
@@ -158,7 +123,7 @@ private Q_SLOTS:
     </widget>
    </widget>
   </widget>)"_s,
-                uR"( <tabstops>
+            uR"( <tabstops>
   <tabstop>list</tabstop>
   <tabstop>sButton1</tabstop>
  </tabstops>
@@ -175,8 +140,18 @@ private Q_SLOTS:
   <slot>sButton1Click()</slot>
   <slot>pick(int)</slot>
  </slots>
-)"_s));
-        QCOMPARE(error, QString());
+)"_s);
+        QString name = u"test.ui"_s;
+        if (compacted) {
+            QBuffer file(&design);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            design::Draft draft;
+            design::read(&file, &TestForm::staticMetaObject, &draft);
+            design = design::compact(draft);
+            name = u"test.design"_s;
+        }
+        TestForm form;
+        QCOMPARE(load(&form, design, name), QString());
 
         QCOMPARE(form.objectName(), u"Form1"_s);
         QCOMPARE(form.size(), QSize(300, 200));
@@ -210,6 +185,17 @@ private Q_SLOTS:
         QVERIFY(label);
         QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
         QVERIFY(label->isHidden());
+        QCOMPARE(label->font().family(), u"Liberation Serif"_s);
+        QCOMPARE(label->font().pointSize(), 9);
+        QVERIFY(label->font().bold());
+        QVERIFY(!label->font().italic());
+        QVERIFY(label->font().underline());
+        QVERIFY(label->font().strikeOut());
+        // What the design does not give stays the parent's.
+        const QFont memoFont = form.findChild<TsMemo *>(u"memo"_s)->font();
+        QVERIFY(memoFont.italic());
+        QCOMPARE(memoFont.pixelSize(), 13);
+        QVERIFY(!memoFont.bold() && !memoFont.underline() && !memoFont.strikeOut());
         QCOMPARE(form.findChild<TsMemo *>(u"memo"_s)->frameShadow(), QFrame::Sunken);
         QCOMPARE(form.findChild<TsMemo *>(u"memo"_s)->text(), u"memo"_s);
         QCOMPARE(form.findChild<TsImage *>(u"image"_s)->picture(), u"min_badge"_s);
@@ -335,6 +321,9 @@ private Q_SLOTS:
             << inForm(
                    u"  <property name=\"font\"><font><family>Arial</family><weight>75</weight></font></property>"_s)
             << u"test.ui:3:53: unknown element <weight> in <font>"_s;
+        QTest::addRow("font of no size")
+            << inForm(u"  <property name=\"font\"><font><pointsize>0</pointsize></font></property>"_s)
+            << u"test.ui:3:25: a font of 0 points"_s;
         QTest::addRow("unknown enum name")
             << inForm(u"  <property name=\"layoutDirection\"><enum>Qt::UpToDown</enum></property>"_s)
             << u"test.ui:3:36: 'Qt::UpToDown' is not a value of Qt::LayoutDirection"_s;
@@ -465,7 +454,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, design);
         QFETCH(QString, error);
-        writeFuzzSeed(design);
+        testform::writeFuzzSeed("design_reader", QByteArray(design).replace("\"TestForm\"", "\"TForm1\""));
         TestForm form;
         QCOMPARE(load(&form, design), error);
         // Nothing of a design that cannot be read reaches the form.
@@ -497,94 +486,6 @@ private Q_SLOTS:
                      u"test.ui:5:1: cannot read the design: Input/output error"_s);
             QVERIFY(form.children().isEmpty());
         }
-    }
-
-    // The program's design as the build compacts it, damaged: each fault is refused by
-    // name, and nothing is read past the end.
-    void aDamagedCompactDesignIsRefused_data()
-    {
-        const auto utf16 = [](const char *text) {
-            QByteArray bytes;
-            for (const char *c = text; *c; ++c)
-                bytes.append('\0').append(*c);
-            return bytes;
-        };
-        QTest::addColumn<QByteArray>("from");
-        QTest::addColumn<QByteArray>("to");
-        QTest::addColumn<QString>("error");
-        QTest::addRow("another version")
-            << "compact design 1"_ba
-            << "compact design 2"_ba << u"not a compact design of this program"_s;
-        QTest::addRow("unknown class")
-            << utf16("TsButton") << utf16("TsBotton") << u"unknown widget class 'TsBotton'"_s;
-        QTest::addRow("unknown property")
-            << "windowTitle"_ba
-            << "windowTitlf"_ba << u"TForm1 has no property 'windowTitlf' to write"_s;
-        QTest::addRow("name given twice")
-            << utf16("sButton2") << utf16("sButton1")
-            << u"a widget of class TsButton named 'sButton1' twice or not at all"_s;
-        QTest::addRow("unknown signal")
-            << "clicked()"_ba
-            << "clacked()"_ba << u"no connection from sButton1 clacked() to Form1 sButton1Click()"_s;
-    }
-
-    void aDamagedCompactDesignIsRefused()
-    {
-        QFETCH(QByteArray, from);
-        QFETCH(QByteArray, to);
-        QFETCH(QString, error);
-        QFile file(u":/design/Unit2.design"_s);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QByteArray bytes = file.readAll();
-        bytes.replace(bytes.indexOf(from), from.size(), to);
-        try {
-            design::expand(bytes, &TForm1::staticMetaObject);
-            QFAIL("a damaged design was taken");
-        } catch (const design::Error &refused) {
-            QCOMPARE(refused.message, error);
-            QCOMPARE(refused.at.line, 0);
-        }
-    }
-
-    // Cut anywhere, the compact design is refused as cut short, never read past its end;
-    // with bytes after it, as running on.
-    void aCompactDesignCutShortIsRefused()
-    {
-        QFile file(u":/design/Unit2.design"_s);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray whole = file.readAll();
-        QVERIFY(whole.size() > 1000);
-        // Every cut in the head, where the counts are; every 37th byte after it.
-        for (qsizetype size = 0; size < whole.size(); size += size < 400 ? 1 : 37) {
-            try {
-                design::expand(whole.first(size), &TForm1::staticMetaObject);
-                QFAIL(qPrintable(u"cut at %1, taken"_s.arg(size)));
-            } catch (const design::Error &refused) {
-                if (size < 20) // within the first bytes, which say what the file is
-                    QCOMPARE(refused.message, u"not a compact design of this program"_s);
-                else
-                    QVERIFY2(refused.message.startsWith(u"the compact design is cut short"_s),
-                             qPrintable(u"cut at %1: %2"_s.arg(size).arg(refused.message)));
-            }
-        }
-        try {
-            design::expand(whole + "\xff\xff"_ba, &TForm1::staticMetaObject);
-            QFAIL("taken with bytes after its end");
-        } catch (const design::Error &refused) {
-            QCOMPARE(refused.message, u"the compact design is cut short or runs on"_s);
-        }
-    }
-
-    // The loader names a compact design's fault by the file alone, and builds nothing.
-    void aCompactDesignRefusedBuildsNothing()
-    {
-        TestForm form;
-        QBuffer device;
-        device.setData("<ui version=\"4.0\"/>"_ba);
-        device.open(QIODevice::ReadOnly);
-        QCOMPARE(loadDesign(&form, &device, u"test.design"_s),
-                 u"test.design: not a compact design of this program"_s);
-        QVERIFY(form.children().isEmpty());
     }
 
     // The deepest nesting the reader takes is built, down to its last widget.
