@@ -296,10 +296,18 @@ SystemMenu::SystemMenu(QWidget *window) : QMenu(window), window_(window)
     setDefaultAction(close);
 }
 
-void SystemMenu::openAt(QPoint at)
+void SystemMenu::openAt(QPoint at, bool byKeyboard)
 {
     updateEntries();
     popup(at);
+    if (!byKeyboard)
+        return;
+    for (QAction *entry : actions()) {
+        if (entry->isEnabled() && !entry->isSeparator()) {
+            setActiveAction(entry);
+            return;
+        }
+    }
 }
 
 void SystemMenu::updateEntries()
