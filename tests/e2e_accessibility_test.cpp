@@ -1,11 +1,15 @@
-// The title bar as a screen reader finds it: through AT-SPI, on a session bus of the
-// test's own with the accessibility bus started on it, read by the stock Python client.
+// The window as a screen reader meets it: through AT-SPI, on a session bus of the test's
+// own with the accessibility bus started on it, read by the stock Python client
+// (atspi_title_bar.py for the title bar, atspi_window.py for the pages and the menu).
 
 #include "checks.h"
 #include "launcher_rig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <set>
 #include <sstream>
 
 namespace e2e
@@ -14,6 +18,102 @@ namespace
 {
 
 using e2e::PrintTo; // rows of the table below print as their names
+
+namespace expected = support::expected;
+
+// The launcher on a session bus with the accessibility bus, as a desktop with a screen
+// reader on gives it.
+struct ScreenReaderSession {
+    ScreenReaderSession()
+    {
+        const std::string bus = "unix:path=" + (rig.root / "session_bus").string();
+        // The accessibility bus goes into the case's runtime folder: elsewhere every case
+        // would share the user's one, ~/.cache/at-spi/bus, and cases side by side would meet.
+        session = {{"PATH", "/usr/local/bin:/usr/bin:/bin"},
+                   {"DBUS_SESSION_BUS_ADDRESS", bus},
+                   {"XDG_RUNTIME_DIR", rig.runtime.string()}};
+        sessionBus = Child(daemon({"dbus-daemon", "--session", "--nofork", "--address=" + bus}, "dbus.log"));
+        if (!waitUntil(10s * kSlowdown, [&] { return fs::exists(rig.root / "session_bus"); }))
+            throw std::runtime_error("no session bus");
+        accessibilityBus =
+            Child(daemon({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, "atspi.log"));
+        rig.env["DBUS_SESSION_BUS_ADDRESS"] = bus;
+        // Qt speaks AT-SPI when a screen reader is on; no desktop here says one is.
+        rig.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+        rig.start();
+        // A client that comes before the accessibility bus is up gives up at once.
+        if (!waitUntil(30s * kSlowdown, [&] { return client({"find"}).ok(); }))
+            throw std::runtime_error("the launcher is not on the accessibility bus");
+    }
+
+    // A bus daemon or client with its output in a log of its own.
+    SpawnSpec daemon(std::vector<std::string> argv, const std::string &log) const
+    {
+        SpawnSpec spec;
+        spec.argv = std::move(argv);
+        spec.env = session;
+        spec.out = rig.root / log;
+        spec.err = rig.root / log;
+        return spec;
+    }
+
+    Finished client(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), {"/usr/bin/python3", ATSPI_WINDOW_SCRIPT});
+        return run(args, session, 60s * kSlowdown);
+    }
+
+    LauncherRig rig;
+    Environment session;
+    Child sessionBus;
+    Child accessibilityBus;
+};
+
+// What a screen reader hears while a case runs: atspi_window.py's listener, one line per
+// event, "<event>|<role>|<name>|<page>|<actions>".
+class Listener
+{
+public:
+    explicit Listener(const ScreenReaderSession &session) : log_(session.rig.root / "heard.log")
+    {
+        child_ = Child(session.daemon({"/usr/bin/python3", ATSPI_WINDOW_SCRIPT, "listen"}, "heard.log"));
+        if (!waitUntil(30s * kSlowdown, [&] { return lines().size() > 0 && lines().front() == "ready"; }))
+            throw std::runtime_error("the listener did not start: " + text());
+    }
+
+    std::string text() const
+    {
+        std::ifstream in(log_);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> all;
+        std::istringstream in(text());
+        for (std::string line; std::getline(in, line);)
+            all.push_back(line);
+        return all;
+    }
+
+    // Waits until a line heard after the first `from` lines is `wanted`; its index.
+    std::optional<std::size_t> waitFor(const std::string &wanted, std::size_t from = 0) const
+    {
+        std::optional<std::size_t> at;
+        waitUntil(15s * kSlowdown, [&] {
+            const std::vector<std::string> all = lines();
+            for (std::size_t i = from; i < all.size(); ++i)
+                if (all[i] == wanted)
+                    at = i;
+            return at.has_value();
+        });
+        return at;
+    }
+
+private:
+    fs::path log_;
+    Child child_;
+};
 
 // "<role>|<name>|<actions>" per push button, from atspi_title_bar.py.
 std::map<std::string, std::string> buttonsByName(const std::string &printed)
@@ -103,5 +203,274 @@ TEST_P(AtSpiBus, TitleBarControlsAreNamedThroughAtSpi)
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, AtSpiBus, ::testing::ValuesIn(kBusCases), RowName());
 
+// What a screen reader is told of every control on the four pages, written out by hand:
+// "<page>|<role>|<name>|<description>|<labelled by>|<actions>", line breaks as \n.
+const char *const kHome = "Главная";
+const char *const kPro = "Получить PRO версию";
+const char *const kAgreement = "Соглашение";
+const char *const kFaq = "Часто задаваемые вопросы";
+
+struct Seen {
+    const char *page;
+    const char *role;
+    const char *name;
+    const char *description = "";
+    const char *labelledBy = "";
+    const char *actions = "";
+};
+
+const Seen kEveryControl[] = {
+    {kHome, "page tab", kHome},
+    {kHome, "label", "Выберите скорость\\nнакрутки:"},
+    {kHome, "label", "Рекомендую!"},
+    {kHome, "label", "Накрутка баланса\\nс помощью нажатия\\n\"Мне нравится\""},
+    {kHome, "label", "Накрутка баланса\\nс помощью вступления\\nв группы и паблики"},
+    {kHome, "label",
+     "Накрутка баланса\\nс помощью вступления\\nв группы и паблики, и \\nнажатия \"Мне нравится\""},
+    {kHome, "label", "Версия программы:"},
+    {kHome, "label", "Автоматическое \\nразгадывание\\nкапчи:"},
+    {kHome, "label", "Программы для:"},
+    {kHome, "link", "Вход на сайт Zumtrix", "", "", "Press"},
+    {kHome, "link", "Сайт KAVORIN", "", "", "Press"},
+    {kHome, "label", "Выберите браузер\\nдля накрутки:"},
+    {kHome, "combo box", "Максимальная", "", "Выберите скорость\\nнакрутки:", "ShowMenu(Вниз),Press(Вниз)"},
+    {kHome, "panel", "Скорость"},
+    {kHome, "image", "Минимальная скорость"},
+    {kHome, "image", "Максимальная скорость"},
+    {kHome, "push button", "Лайки", "Накрутка баланса с помощью нажатия \"Мне нравится\"", "",
+     "Press,SetFocus"},
+    {kHome, "push button", "Группы", "Накрутка баланса с помощью вступления в группы и паблики", "",
+     "Press,SetFocus"},
+    {kHome, "push button", "Лайки+Группы",
+     "Накрутка баланса с помощью вступления в группы и паблики, и нажатия \"Мне нравится\"", "",
+     "Press,SetFocus"},
+    {kHome, "push button", "KAVORIN", "", "", "Press,SetFocus"},
+    {kHome, "push button", "Инструкция", "", "", "Press,SetFocus"},
+    {kHome, "label",
+     "Возможность работать и играть во время работы программы\\nАвтоматическое разгадывание капчи "
+     "(Antigate)\\nНакрутка баланса сразу с нескольких аккаунтов\\nСкорость накрутки \"PRO\""},
+    {kHome, "panel", "Версия"},
+    {kHome, "image", "Бесплатная версия 1.2"},
+    {kHome, "push button", "Обновление", "", "", "Press,SetFocus"},
+    {kHome, "panel", "Капча"},
+    {kHome, "image", "Не доступно"},
+    {kHome, "push button", "Разгадывать", "", "", "Press,SetFocus"},
+    {kHome, "push button", "Quenno", "", "", "Press,SetFocus"},
+    {kHome, "push button", "Barvik", "", "", "Press,SetFocus"},
+    {kHome, "push button", "Tollimar", "", "", "Press,SetFocus"},
+    {kHome, "push button", "Spendra", "", "", "Press,SetFocus"},
+    {kHome, "push button", "Вход", "", "", "Press,SetFocus"},
+    {kHome, "panel", "Браузер"},
+    {kHome, "image", "Google Chrome"},
+    {kHome, "image", "Яндекс.Браузер"},
+    {kHome, "image", "Opera Next"},
+    {kHome, "combo box", "Google Chrome", "",
+     "Выберите браузер\\nдля накрутки:", "ShowMenu(Вниз),Press(Вниз)"},
+    {kHome, "push button", "Получить", "", "", "Press,SetFocus"},
+
+    {kPro, "page tab", kPro},
+    {kPro, "label", " \"PRO\" Версия:"},
+    {kPro, "label",
+     "- Возможность работать, играть во время работы программы.\\n- Автоматическое разгадывание капчи "
+     "(Antigate)\\n- Накрутка баланса сразу с нескольких аккаунтов\\n- Скорость накрутки \"PRO\" (Это "
+     "быстрее "
+     "чем \"Максимальная\")\\n- Поддержка прокси"},
+    {kPro, "label",
+     "Пишите желательно ВКонтакте, сразу пишите какую программу Вы хотите получить.\\nЯ даю Вам реквизиты "
+     "(куда пересылать деньги) \\nОплачивая, Вы соглашаетесь с правилами приобретении \"PRO\" версии\\nПосле "
+     "оплаты Вы сообщаете мне, что переслали и говорите через что оплачивали\\n(Webmoney, Яндекс.Деньги, "
+     "Qiwi, ПриватБанк и т.д.)\\nПосле этого я Вам пересылаю инструкцию с сылкой, которую Вы качаете и "
+     "пользуетесь"},
+    {kPro, "image", "PRO"},
+    {kPro, "panel", "Цена"},
+    {kPro, "label", "150 рублей, 40 гривен, 5$\\n44000 бел. рублей"},
+    {kPro, "label", "(Единоразово)"},
+    {kPro, "panel", "Контакты"},
+    {kPro, "label", "Быстрее отвечаю ВКонтакте"},
+    {kPro, "image", "ВКонтакте"},
+    {kPro, "image", "Skype"},
+    {kPro, "image", "ICQ"},
+    {kPro, "link",
+     "Страничка Вконтакте моя будет часто \\nменяться, не бойтесь, это связано с \\nчастыми заморозками.", "",
+     "", "Press"},
+    {kPro, "push button", "Перейти", "", "", "Press,SetFocus"},
+    {kPro, "text", "Логин Skype", "", "", "SetFocus"},
+    {kPro, "text", "Номер ICQ", "", "", "SetFocus"},
+    {kPro, "panel", "Принимаю:"},
+    {kPro, "label", "Webmoney, Яндекс.Деньги\\nQiwi, ПриватБанк и т.д."},
+
+    {kAgreement, "page tab", kAgreement},
+    {kAgreement, "link", "Сайт KAVORIN", "", "", "Press"},
+    {kAgreement, "text", "Условия пользования", "", "", "SetFocus"},
+
+    {kFaq, "page tab", kFaq},
+    {kFaq, "link", "Сайт KAVORIN", "", "", "Press"},
+    {kFaq, "label", "Часто задаваемые вопросы:"},
+    {kFaq, "push button", "Читать", "", "", "Press,SetFocus"},
+};
+
+// The controls of the pages; what Qt puts inside a control (a list's popup, a text's
+// scroll bars) is its own affair.
+const std::set<std::string> kControlRoles = {"page tab",  "label",       "link",  "image",
+                                             "combo box", "push button", "panel", "text"};
+
+std::vector<std::string> fields(const std::string &line)
+{
+    std::vector<std::string> parts;
+    std::istringstream in(line);
+    for (std::string part; std::getline(in, part, '|');)
+        parts.push_back(part);
+    if (!line.empty() && line.back() == '|')
+        parts.emplace_back();
+    return parts;
+}
+
+TEST(RealWindow, EveryControlOfThePagesIsNamedForAScreenReader)
+{
+    ScreenReaderSession s;
+    const Finished tree = s.client({"tree"});
+    ASSERT_TRUE(tree.ok()) << tree.err;
+
+    std::multiset<std::string> seen;
+    std::istringstream lines(tree.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::vector<std::string> f = fields(line);
+        // Outside the pages: the frame and the tab strip, whose tabs are pages of no page.
+        if (f.size() != 7 || f[0].empty() || !kControlRoles.count(f[1]))
+            continue;
+        seen.insert(f[0] + "|" + f[1] + "|" + f[2] + "|" + f[3] + "|" + f[4] + "|" + f[5]);
+    }
+    std::multiset<std::string> wanted;
+    for (const Seen &c : kEveryControl)
+        wanted.insert(std::string(c.page) + "|" + c.role + "|" + c.name + "|" + c.description + "|" +
+                      c.labelledBy + "|" + c.actions);
+
+    for (const std::string &row : wanted)
+        EXPECT_EQ(seen.count(row), wanted.count(row)) << "wanted: " << row;
+    for (const std::string &row : seen)
+        EXPECT_TRUE(wanted.count(row)) << "not wanted: " << row;
+}
+
+// Each link of the pages, pressed through its action as a screen reader presses it, opens
+// its page once, as a click does.
+TEST(RealWindow, LinksPressedByAScreenReaderOpenTheirPageOnce)
+{
+    struct Link {
+        const char *page;
+        const char *name;
+        std::string_view address;
+    };
+    const Link links[] = {
+        {kHome, "Вход на сайт Zumtrix", expected::kReferral},
+        {kHome, "Сайт KAVORIN", expected::kMakerHome},
+        {kPro,
+         "Страничка Вконтакте моя будет часто \\nменяться, не бойтесь, это связано с \\nчастыми заморозками.",
+         expected::kAuthorProfile},
+        {kAgreement, "Сайт KAVORIN", expected::kMakerHome},
+        {kFaq, "Сайт KAVORIN", expected::kMakerHome},
+    };
+    ScreenReaderSession s;
+    std::vector<std::string> presses = {"press"};
+    for (const Link &link : links)
+        presses.insert(presses.end(), {link.page, link.name, "link"});
+    const Finished press = s.client(presses);
+    ASSERT_TRUE(press.ok()) << press.out << press.err;
+    // The launcher handles the presses in turn: one page each, in their order.
+    const std::vector<Record> found = s.rig.settledRecords(std::size(links), kSentinel[0]);
+    ASSERT_EQ(found.size(), std::size(links)) << s.rig.describe();
+    for (std::size_t i = 0; i < found.size(); ++i)
+        EXPECT_TRUE(opened(found[i], links[i].address)) << links[i].page << ": " << links[i].name;
+}
+
+// What a screen reader speaks from reaches it: a closed list's new entry as the focused
+// entry, the page the focus enters by name, the window menu's first entry as it opens.
+TEST(RealWindow, AScreenReaderHearsListsPagesAndTheMenu)
+{
+    ScreenReaderSession s;
+    Listener heard(s);
+    const std::string home = std::string("|") + kHome + "|";
+    const std::vector<std::string> &chain = s.rig.map().focusChain.at(0);
+    const auto browserList = std::find(chain.begin(), chain.end(), "sComboBox1");
+    ASSERT_NE(browserList, chain.end());
+    for (auto step = chain.begin(); step <= browserList; ++step)
+        s.rig.x().key("Tab");
+    const auto focused = heard.waitFor("object:state-changed:focused:1|combo box|Google Chrome" + home +
+                                       "ShowMenu(Вниз),Press(Вниз)");
+    ASSERT_TRUE(focused) << heard.text();
+
+    // The list stays closed: its new entry is said as the focused entry of its list.
+    s.rig.x().key("Down");
+    EXPECT_TRUE(
+        heard.waitFor("object:state-changed:focused:1|list item|Яндекс.Браузер" + home + "Toggle", *focused))
+        << heard.text();
+
+    // From a button of this page into the next page: its first control, on the page named.
+    s.rig.x().key("Tab");
+    const auto button =
+        heard.waitFor("object:state-changed:focused:1|push button|Получить" + home + "Press,SetFocus");
+    ASSERT_TRUE(button) << heard.text();
+    s.rig.x().key("ctrl+Tab");
+    EXPECT_TRUE(heard.waitFor("object:state-changed:focused:1|push button|Перейти|" + std::string(kPro) +
+                                  "|Press,SetFocus",
+                              *button))
+        << heard.text();
+
+    // Opened by the keyboard, the window menu says its first entry that can be chosen at
+    // once; an entry's name is its text, the shortcut the menu shows beside it its binding.
+    const std::size_t from = heard.lines().size();
+    s.rig.x().key("alt+space");
+    const auto first = heard.waitFor("object:state-changed:focused:1|menu item|Переместить||Press", from);
+    EXPECT_TRUE(first) << heard.text();
+    s.rig.x().key("Up");
+    EXPECT_TRUE(heard.waitFor("object:state-changed:focused:1|menu item|Закрыть||Press(Alt+F4)",
+                              first.value_or(from)))
+        << heard.text();
+    s.rig.x().key("Escape");
+}
+
+// A page switched away from and back to: each control a screen reader was told hid with
+// the home page is told to show again with it, or the reader's review passes it by.
+TEST(RealWindow, ControlsOfAPageShownAgainShowForAScreenReader)
+{
+    ScreenReaderSession s;
+    Listener heard(s);
+    const std::string hid = "object:state-changed:showing:0|";
+    const std::string showed = "object:state-changed:showing:1|";
+    const auto onHome = [](const std::string &line) {
+        return line.find("|" + std::string(kHome) + "|") != std::string::npos;
+    };
+
+    // Each time from the tabs into the page: heard after all that the switch told.
+    s.rig.clickTab(1);
+    s.rig.x().key("Tab");
+    const auto away = heard.waitFor("object:state-changed:focused:1|push button|Перейти|" +
+                                    std::string(kPro) + "|Press,SetFocus");
+    ASSERT_TRUE(away) << heard.text();
+    s.rig.clickTab(0);
+    s.rig.x().key("Tab");
+    ASSERT_TRUE(heard.waitFor("object:state-changed:focused:1|combo box|Максимальная|" + std::string(kHome) +
+                                  "|ShowMenu(Вниз),Press(Вниз)",
+                              *away))
+        << heard.text();
+
+    // "<role>|<name>" of each control of the home page told hidden, then shown again.
+    const std::vector<std::string> all = heard.lines();
+    std::set<std::string> hidden;
+    std::set<std::string> shownAgain;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!onHome(all[i]))
+            continue;
+        const std::string control = all[i].substr(0, all[i].find("|" + std::string(kHome) + "|"));
+        if (i < *away && control.starts_with(hid))
+            hidden.insert(control.substr(hid.size()));
+        if (i > *away && control.starts_with(showed))
+            shownAgain.insert(control.substr(showed.size()));
+    }
+    // The labels and pictures are what a reader meets only in its review.
+    EXPECT_TRUE(hidden.count("label|Рекомендую!")) << heard.text();
+    EXPECT_TRUE(hidden.count("link|Вход на сайт Zumtrix")) << heard.text();
+    for (const std::string &control : hidden)
+        EXPECT_TRUE(shownAgain.count(control)) << "hidden for good: " << control;
+}
 } // namespace
 } // namespace e2e

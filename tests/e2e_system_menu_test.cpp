@@ -124,6 +124,10 @@ TEST_P(SystemMenu, OpensByIconRightClickAndAltSpaceWithFixedSizeEntries)
         const bool enabled[] = {false, true, false, true, false, true};
         for (std::size_t i = 0; i < entries.size(); ++i)
             EXPECT_EQ(entries[i].enabled, enabled[i]) << "entry " << i << ": " << describe(entries);
+        // Opened by the keyboard, the first entry that can be chosen is active at once.
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(entries[i].active, c.opener == Opener::AltSpace && i == 1)
+                << "entry " << i << ": " << describe(entries);
         const int line = (entries[4].bottom + entries[5].top) / 2;
         int silver = 0;
         for (int x = 0; x < shot.width; ++x)

@@ -26,13 +26,18 @@ const OpenerCase kOpeners[] = {
     {"alt_space", Opener::AltSpace},
 };
 
-// One entry of the open menu, found by its ink: black when it can be chosen, grey not.
+// One entry of the open menu, found by its ink: black when it can be chosen, grey not;
+// the active entry (the first that can be chosen, when the keyboard opened the menu) is
+// white on the selection colour.
 struct Entry {
     int top = 0;
     int bottom = 0;
     bool enabled = false;
+    bool active = false;
     int middle() const { return (top + bottom) / 2; }
 };
+
+inline constexpr std::uint32_t kMenuSelection = 0x00A9DA;
 
 inline int grey(std::uint32_t rgb)
 {
@@ -47,17 +52,22 @@ inline std::vector<Entry> entriesOf(const Image &menu)
     bool inEntry = false;
     for (int y = 1; y < menu.height - 1; ++y) {
         int darkest = 255;
-        for (int x = 2; x < menu.width - 2; ++x)
+        int selected = 0;
+        for (int x = 2; x < menu.width - 2; ++x) {
             darkest = std::min(darkest, grey(menu.pixel(x, y)));
-        if (darkest >= 0xA0) {
+            selected += menu.pixel(x, y) == kMenuSelection;
+        }
+        const bool active = selected > (menu.width - 4) / 2;
+        if (darkest >= 0xA0 && !active) {
             inEntry = false;
             continue;
         }
-        if (!inEntry)
-            entries.push_back({y, y, false});
+        // The active entry's box is an entry of its own, even right under another's ink.
+        if (!inEntry || active != entries.back().active)
+            entries.push_back({y, y, false, active});
         inEntry = true;
         entries.back().bottom = y;
-        entries.back().enabled = entries.back().enabled || darkest < 0x50;
+        entries.back().enabled = entries.back().enabled || darkest < 0x50 || active;
     }
     return entries;
 }
@@ -66,7 +76,10 @@ inline std::string describe(const std::vector<Entry> &entries)
 {
     std::ostringstream text;
     for (const Entry &entry : entries)
-        text << "[" << entry.top << "-" << entry.bottom << (entry.enabled ? " black] " : " grey] ");
+        text << "[" << entry.top << "-" << entry.bottom
+             << (entry.active    ? " active] "
+                 : entry.enabled ? " black] "
+                                 : " grey] ");
     return text.str();
 }
 

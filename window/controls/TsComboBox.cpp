@@ -1,6 +1,7 @@
 #include "TsComboBox.h"
 
 #include "ComboItemDelegate.h"
+#include "ControlAccessibility.h"
 #include "DropDownStyle.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,10 @@ constexpr int kArrowWidth = 17;
 TsComboBox::TsComboBox(QWidget *parent) : QComboBox(parent), DesignFont(this)
 {
     setEditable(false);
+    // Queued: where choosing the entry takes the focus to another page, that page is said.
+    connect(
+        this, &QComboBox::currentIndexChanged, this, [this] { controlaccessibility::announceEntry(this); },
+        Qt::QueuedConnection);
 }
 
 void TsComboBox::showPopup()

@@ -1,5 +1,7 @@
 #include "TsImage.h"
 
+#include "ControlAccessibility.h"
+
 #include "art/art_pixmap.h"
 
 #include <QMouseEvent>
@@ -9,6 +11,7 @@
 
 TsImage::TsImage(QWidget *parent) : QWidget(parent)
 {
+    controlaccessibility::install();
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
 }

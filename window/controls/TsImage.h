@@ -2,6 +2,7 @@
 
 #include "ClickTracker.h"
 
+#include <QMetaMethod>
 #include <QPixmap>
 #include <QWidget>
 
@@ -24,6 +25,8 @@ public:
 
     // Whether the picture has been decoded yet.
     bool isLoaded() const { return loaded_; }
+    // Whether a click on it does anything: such a picture opens a page.
+    bool isClickable() const { return isSignalConnected(QMetaMethod::fromSignal(&TsImage::clicked)); }
 
 Q_SIGNALS:
     void clicked();

@@ -1,5 +1,6 @@
 #include "TsLabel.h"
 
+#include "ControlAccessibility.h"
 #include "TextLines.h"
 
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 
 TsLabel::TsLabel(QWidget *parent) : QLabel(parent), DesignFont(this)
 {
+    controlaccessibility::install();
     // The stored design gives the alignment only where it is not left and top.
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
@@ -16,6 +18,14 @@ TsLabel::TsLabel(QWidget *parent) : QLabel(parent), DesignFont(this)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
+}
+
+bool TsLabel::event(QEvent *event)
+{
+    // Polished as it is first shown: by then the design has built its siblings too.
+    if (event->type() == QEvent::Polish && !labelFor_.isEmpty() && !buddy() && parentWidget())
+        setBuddy(parentWidget()->findChild<QWidget *>(labelFor_, Qt::FindDirectChildrenOnly));
+    return QLabel::event(event);
 }
 
 void TsLabel::paintEvent(QPaintEvent *)

@@ -1,5 +1,6 @@
 #include "TsPageControl.h"
 
+#include "ControlAccessibility.h"
 #include "TsTabBar.h"
 
 #include <QPainter>
@@ -12,6 +13,7 @@ TsPageControl::TsPageControl(QWidget *parent) : QTabWidget(parent), DesignFont(t
     // while the page to show is still hidden, whatever changed the tab (a click, a key,
     // the program).
     connect(bar_, &QTabBar::currentChanged, this, &TsPageControl::buildLaterPages);
+    controlaccessibility::install();
     setTabBar(bar_);
     setTabPosition(QTabWidget::North);
 }

@@ -1,9 +1,14 @@
 #include "TsTabSheet.h"
 
+#include "ControlAccessibility.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
-TsTabSheet::TsTabSheet(QWidget *parent) : QWidget(parent), DesignFont(this) {}
+TsTabSheet::TsTabSheet(QWidget *parent) : QWidget(parent), DesignFont(this)
+{
+    controlaccessibility::install();
+}
 
 void TsTabSheet::paintEvent(QPaintEvent *event)
 {

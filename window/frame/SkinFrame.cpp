@@ -159,9 +159,10 @@ QPoint SkinFrame::systemMenuAnchor() const
     return {menuButton_->geometry().left(), skin().titleHeight};
 }
 
-void SkinFrame::showSystemMenu(QPoint at)
+void SkinFrame::showSystemMenu(QPoint at, bool byKeyboard)
 {
 #ifdef Q_OS_WIN
+    Q_UNUSED(byKeyboard)
     nativesystemmenu::exec(this, at);
 #else
     if (!menu_) {
@@ -173,13 +174,14 @@ void SkinFrame::showSystemMenu(QPoint at)
     }
     menu_->setMoveAvailable(!compositorRefusedMove_);
     menu_->setAttribute(Qt::WA_NoMouseReplay, false);
-    menu_->openAt(at);
+    menu_->openAt(at, byKeyboard);
 #endif
 }
 
 void SkinFrame::showSystemMenuAtIcon()
 {
-    showSystemMenu(mapToGlobal(systemMenuAnchor()));
+    // Alt+Space, or a screen reader's press on the icon.
+    showSystemMenu(mapToGlobal(systemMenuAnchor()), true);
 }
 
 bool SkinFrame::isSecondIconPress(quint64 timestamp) const

@@ -35,7 +35,7 @@ public:
 
     // The window menu at `at` (global): the system's own on Windows, elsewhere one of
     // ours in the skin.
-    void showSystemMenu(QPoint at);
+    void showSystemMenu(QPoint at, bool byKeyboard = false);
     // Where the menu opens for the icon and for Alt+Space: under the icon.
     QPoint systemMenuAnchor() const;
 

@@ -1,7 +1,11 @@
 #include "SystemMenu.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
@@ -120,10 +124,152 @@ private:
     const SkinnedControl &owner_;
 };
 
+// An entry of the window menu: its text without the shortcut that the menu shows beside
+// it, and that shortcut as its key binding.
+class MenuEntryAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    MenuEntryAccessible(QMenu *menu, QAction *action) : menu_(menu), action_(action) {}
+
+    bool isValid() const override { return menu_ && action_; }
+    QObject *object() const override { return action_; }
+    QWindow *window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(menu_); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!action_)
+            return {};
+        switch (t) {
+        case QAccessible::Name: return action_->text().section(u'\t', 0, 0);
+        case QAccessible::Accelerator: return shortcut();
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect rect() const override
+    {
+        if (!menu_ || !action_)
+            return {};
+        const QRect entry = menu_->actionGeometry(action_);
+        return QRect(menu_->mapToGlobal(entry.topLeft()), entry.size());
+    }
+
+    QAccessible::Role role() const override
+    {
+        return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!menu_ || !action_) {
+            state.invalid = true;
+            return state;
+        }
+        state.invisible = !action_->isVisible() || !menu_->isVisible();
+        state.disabled = !action_->isEnabled();
+        if (!action_->isSeparator() && action_->isEnabled()) {
+            state.focusable = true;
+            state.focused = menu_->activeAction() == action_;
+            state.hotTracked = state.focused;
+        }
+        return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        return action_ && action_->isEnabled() && !action_->isSeparator() ? QStringList{pressAction()}
+                                                                          : QStringList{};
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name != pressAction() || !action_ || !action_->isEnabled())
+            return;
+        // As a click on the entry: the menu closes, then the entry does what it does.
+        if (menu_)
+            menu_->hide();
+        action_->trigger();
+    }
+
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        if (name == pressAction() && !shortcut().isEmpty())
+            return {shortcut()};
+        return {};
+    }
+
+private:
+    QString shortcut() const { return action_ ? action_->text().section(u'\t', 1) : QString(); }
+
+    QPointer<QMenu> menu_;
+    QPointer<QAction> action_;
+};
+
+// The window menu with entries of the kind above. Each entry's interface is made once,
+// so that a screen reader meets the same object each time it asks.
+class SystemMenuAccessible : public QAccessibleWidget
+{
+public:
+    explicit SystemMenuAccessible(SystemMenu *menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+    int childCount() const override { return int(menu()->actions().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QAction *> actions = menu()->actions();
+        if (index < 0 || index >= actions.size())
+            return nullptr;
+        QAction *action = actions.at(index);
+        if (QAccessibleInterface *known = QAccessible::accessibleInterface(entries_.value(action)))
+            return known;
+        auto *entry = new MenuEntryAccessible(menu(), action);
+        entries_.insert(action, QAccessible::registerAccessibleInterface(entry));
+        return entry;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(menu()->actions().indexOf(qobject_cast<QAction *>(child->object()))) : -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QAction *action = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
+        return action ? child(int(menu()->actions().indexOf(action))) : nullptr;
+    }
+
+private:
+    QMenu *menu() const { return static_cast<QMenu *>(widget()); }
+
+    mutable QHash<QAction *, QAccessible::Id> entries_;
+};
+
+QAccessibleInterface *systemMenuAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView("SystemMenu") && object && object->isWidgetType())
+        return new SystemMenuAccessible(static_cast<SystemMenu *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 SystemMenu::SystemMenu(QWidget *window) : QMenu(window), window_(window)
 {
+    static const bool accessible = (QAccessible::installFactory(systemMenuAccessible), true);
+    Q_UNUSED(accessible)
     setObjectName(QStringLiteral("systemMenu"));
     auto *style = new SystemMenuStyle(*this);
     style->setParent(this);
@@ -150,10 +296,18 @@ SystemMenu::SystemMenu(QWidget *window) : QMenu(window), window_(window)
     setDefaultAction(close);
 }
 
-void SystemMenu::openAt(QPoint at)
+void SystemMenu::openAt(QPoint at, bool byKeyboard)
 {
     updateEntries();
     popup(at);
+    if (!byKeyboard)
+        return;
+    for (QAction *entry : actions()) {
+        if (entry->isEnabled() && !entry->isSeparator()) {
+            setActiveAction(entry);
+            return;
+        }
+    }
 }
 
 void SystemMenu::updateEntries()

@@ -21,8 +21,9 @@ public:
     QAction *action(Entry entry) const { return actions_[static_cast<std::size_t>(entry)]; }
     // Whether "Переместить" can be done at all on this window system.
     void setMoveAvailable(bool available) { moveAvailable_ = available; }
-    // Greys what the window's state rules out, then opens at `at` (global).
-    void openAt(QPoint at);
+    // Greys what the window's state rules out, then opens at `at` (global). Opened by the
+    // keyboard, its first entry that can be chosen is active, as the Windows menu's is.
+    void openAt(QPoint at, bool byKeyboard = false);
 
 Q_SIGNALS:
     // "Переместить": the window is to follow the pointer and the arrow keys.

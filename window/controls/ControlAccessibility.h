@@ -1,0 +1,156 @@
+#pragma once
+
+// What screen readers are told about the design's controls beyond what Qt tells of the
+// widgets they derive from: pictures and notes that open a page as links, pages named
+// as their tabs, a closed list's new entry. Each control installs it as it is built:
+// Qt keeps the interface it made first for each object.
+
+#include "TsImage.h"
+#include "TsLabel.h"
+#include "TsPageControl.h"
+#include "TsTabSheet.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QStackedWidget>
+
+namespace controlaccessibility
+{
+
+using namespace Qt::StringLiterals;
+
+// A picture or a note that opens a page when clicked is a link to a screen reader, which
+// presses it through its action; any other is an image or a text. Whether it opens one
+// is asked each time: the design binds the click only after the control is built.
+class ClickableAccessible : public QAccessibleWidget
+{
+public:
+    ClickableAccessible(QWidget *widget, QAccessible::Role otherwise)
+        : QAccessibleWidget(widget, otherwise), otherwise_(otherwise)
+    {
+    }
+
+    QAccessible::Role role() const override { return opensAPage() ? QAccessible::Link : otherwise_; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.linked = opensAPage();
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            if (const auto *label = qobject_cast<const TsLabel *>(widget()))
+                return label->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        const auto *label = qobject_cast<const TsLabel *>(widget());
+        if (label && label->buddy() && (match & QAccessible::Labelled))
+            found.append({QAccessible::queryAccessibleInterface(label->buddy()), QAccessible::Labelled});
+        return found;
+    }
+
+    QStringList actionNames() const override
+    {
+        return opensAPage() ? QStringList{pressAction()} : QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action != pressAction() || !opensAPage())
+            return;
+        if (auto *image = qobject_cast<TsImage *>(widget()))
+            Q_EMIT image->clicked();
+        else if (auto *label = qobject_cast<TsLabel *>(widget()))
+            Q_EMIT label->clicked();
+    }
+
+private:
+    bool opensAPage() const
+    {
+        if (const auto *image = qobject_cast<const TsImage *>(widget()))
+            return image->isClickable();
+        if (const auto *label = qobject_cast<const TsLabel *>(widget()))
+            return label->isClickable();
+        return false;
+    }
+
+    QAccessible::Role otherwise_;
+};
+
+// A page is named as its tab, so that a screen reader says which page the focus went into.
+class PageAccessible : public QAccessibleWidget
+{
+public:
+    explicit PageAccessible(TsTabSheet *page) : QAccessibleWidget(page, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            if (const TsPageControl *pages = pageControl())
+                return pages->tabText(pages->indexOf(widget()));
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    const TsPageControl *pageControl() const
+    {
+        const QWidget *stack = widget()->parentWidget();
+        return stack ? qobject_cast<const TsPageControl *>(stack->parentWidget()) : nullptr;
+    }
+};
+
+// The stack that holds the pages says nothing of its own: the pages speak for themselves.
+class PageStackAccessible : public QAccessibleWidget
+{
+public:
+    explicit PageStackAccessible(QStackedWidget *stack) : QAccessibleWidget(stack, QAccessible::Client) {}
+};
+
+inline QAccessibleInterface *controlAccessible(const QString &className, QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (className == "TsImage"_L1)
+        return new ClickableAccessible(widget, QAccessible::Graphic);
+    if (className == "TsLabel"_L1)
+        return new ClickableAccessible(widget, QAccessible::StaticText);
+    if (className == "TsTabSheet"_L1)
+        return new PageAccessible(static_cast<TsTabSheet *>(widget));
+    if (className == "QStackedWidget"_L1 && qobject_cast<TsPageControl *>(widget->parentWidget()))
+        return new PageStackAccessible(static_cast<QStackedWidget *>(widget));
+    return nullptr;
+}
+
+inline void install()
+{
+    static const bool installed = (QAccessible::installFactory(controlAccessible), true);
+    Q_UNUSED(installed)
+}
+
+// A list showing another entry while closed: its entry is said as a focused one is.
+inline void announceEntry(QComboBox *list)
+{
+    if (!QAccessible::isActive() || !list->hasFocus() || list->view()->isVisible() ||
+        list->currentIndex() < 0)
+        return;
+    // An open list says its entries itself. A closed one has no focus on its entries, so
+    // the entry is said as the focused entry of its list.
+    QAccessibleEvent focus(list->view(), QAccessible::Focus);
+    focus.setChild(list->currentIndex());
+    QAccessible::updateAccessibility(&focus);
+}
+
+} // namespace controlaccessibility
