@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
-#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -158,15 +156,14 @@ std::vector<std::string> summarise(const std::vector<Record> &records)
     return lines;
 }
 
-// What D-Bus leaves in /tmp for a bus it started.
-std::set<std::string> busSockets()
+// What the launcher and its programs left in their own /tmp, the folders of the real one
+// that they see through aside.
+std::map<std::string, std::string> leftInTmp(const LauncherRig &rig)
 {
-    std::set<std::string> found;
-    std::error_code error;
-    for (const auto &entry : fs::directory_iterator("/tmp", error))
-        if (entry.path().filename().string().starts_with("dbus-"))
-            found.insert(entry.path().filename().string());
-    return found;
+    std::map<std::string, std::string> left = snapshot(rig.tmp);
+    for (const fs::path &kept : {fs::path(".X11-unix"), rig.root.filename()})
+        left.erase(kept.string());
+    return left;
 }
 
 // Children of ours still alive, the X server aside; ended ones are reaped on the way.
@@ -195,8 +192,10 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     c.spoil(rig);
     if (!rig.hiddenFolders.empty() && !foldersCanBeHidden())
         GTEST_SKIP() << "folders cannot be hidden here (no private mount namespace)";
+    // The shared /tmp tells nothing: any process of the machine writes there. Where the
+    // launcher cannot have one of its own, what it leaves there goes unchecked.
+    rig.privateTmp = !rig.user && foldersCanBeHidden();
     const auto workBefore = snapshot(rig.work);
-    const std::set<std::string> socketsBefore = busSockets();
     rig.start();
     const std::vector<std::string> windows = rig.windowsOnScreen();
     ASSERT_EQ(windows.size(), 1u);
@@ -272,9 +271,9 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     const std::map<std::string, std::string> nothing;
     EXPECT_EQ(snapshot(rig.home), nothing) << "written into the home folder";
     EXPECT_EQ(snapshot(rig.runtime), nothing) << "written into the runtime folder";
-    std::set<std::string> newSockets;
-    std::ranges::set_difference(busSockets(), socketsBefore, std::inserter(newSockets, newSockets.end()));
-    EXPECT_EQ(newSockets, std::set<std::string>{}) << "a bus socket left in /tmp";
+    if (rig.privateTmp) {
+        EXPECT_EQ(leftInTmp(rig), nothing) << "left in /tmp (a bus socket?)";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, Surroundings, ::testing::ValuesIn(kCases), RowName());

@@ -69,9 +69,11 @@ LauncherRig::LauncherRig()
     recordsDir = root / "records";
     home = root / "home";
     runtime = root / "runtime";
-    for (const fs::path &folder : {work, kavorin, bin, recordsDir, home, runtime})
+    tmp = root / "tmp";
+    for (const fs::path &folder : {work, kavorin, bin, recordsDir, home, runtime, tmp})
         fs::create_directories(folder);
     fs::permissions(runtime, fs::perms(0700));
+    fs::permissions(tmp, fs::perms(01777));
     for (const std::string &name : expected::siblingFileNames())
         installStandIn(kavorin / name);
     installStandIn(bin / "xdg-open");
@@ -116,11 +118,16 @@ void LauncherRig::runUnprivileged()
             throw std::runtime_error("chown " + own.string());
 }
 
-std::vector<std::string> LauncherRig::hiding() const
+std::vector<std::string> LauncherRig::hiding(bool ownTmp) const
 {
-    if (hiddenFolders.empty())
+    ownTmp = ownTmp && privateTmp;
+    if (hiddenFolders.empty() && !ownTmp)
         return {};
     std::vector<std::string> argv{HIDE_FOLDERS_PATH};
+    if (ownTmp) {
+        // The X server's socket, and the rig's folders by the paths the launcher is told.
+        argv.insert(argv.end(), {"--tmp", tmp.string(), "--keep", "/tmp/.X11-unix", "--keep", root.string()});
+    }
     argv.insert(argv.end(), hiddenFolders.begin(), hiddenFolders.end());
     argv.push_back("--");
     return argv;
@@ -131,7 +138,7 @@ WindowMap LauncherRig::measure() const
     Environment offscreen = env;
     offscreen.erase("DISPLAY");
     offscreen["QT_QPA_PLATFORM"] = "offscreen";
-    std::vector<std::string> argv = hiding();
+    std::vector<std::string> argv = hiding(false);
     argv.push_back(GEOMETRY_PATH);
     const Finished done = run(argv, offscreen, 60s);
     if (!done.ok())
@@ -244,7 +251,7 @@ void LauncherRig::startLauncher()
     }
     SpawnSpec spec;
     spec.argv = wrapper;
-    const std::vector<std::string> hider = hiding();
+    const std::vector<std::string> hider = hiding(true);
     spec.argv.insert(spec.argv.end(), hider.begin(), hider.end());
     spec.argv.push_back(toRun.string());
     spec.env = env;

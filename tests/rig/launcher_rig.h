@@ -72,6 +72,7 @@ public:
     fs::path recordsDir; // where the stand-ins write
     fs::path home;       // HOME, XDG_* default below it
     fs::path runtime;    // XDG_RUNTIME_DIR
+    fs::path tmp;        // the launcher's /tmp, where privateTmp is set
 
     fs::path program = LAUNCHER_PROGRAM; // the launcher build to run
     Environment env;                     // the launcher's whole environment
@@ -79,6 +80,10 @@ public:
     // Folders that look empty to the launcher and to the measuring of its window, as on a
     // machine without the package that fills them (see hide_folders.cpp).
     std::vector<std::string> hiddenFolders;
+    // The launcher and what it starts see `tmp` as /tmp (the X server's sockets and the
+    // rig's own folders still in it), so that whatever is left there is theirs; takes what
+    // hiding a folder takes.
+    bool privateTmp = false;
     // A window manager to run on the X server before the launcher starts; none if empty.
     std::vector<std::string> windowManager;
     Desktop desktop;           // the X server's screen
@@ -156,7 +161,9 @@ protected:
 
 private:
     WindowMap measure() const;
-    std::vector<std::string> hiding() const; // hide_folders and its folders, to put before a program
+    // hide_folders and its folders, to put before a program; with the launcher's /tmp if
+    // `ownTmp` and privateTmp are set.
+    std::vector<std::string> hiding(bool ownTmp) const;
     void startWindowManager();
 
     std::unique_ptr<Xvfb> xvfb_;
