@@ -196,6 +196,8 @@ void LauncherRig::start()
     env["DISPLAY"] = xvfb_->display();
     if (!windowManager.empty())
         startWindowManager();
+    if (workArea)
+        announceWorkArea();
     startLauncher();
 
     // The server is ours alone: the first window that shows is the launcher's. (Wine
@@ -283,6 +285,24 @@ void LauncherRig::startWindowManager()
     if (!managing)
         throw std::runtime_error("the window manager did not come up (see " + (root / "wm.log").string() +
                                  ")");
+}
+
+void LauncherRig::announceWorkArea()
+{
+    if (windowManager.empty())
+        throw std::runtime_error("a work area is the window manager's to announce: there is none");
+    // Over the window manager's own, once that is there.
+    const Environment display{{"DISPLAY", xvfb_->display()}};
+    const bool announced = waitUntil(10s * kSlowdown, [&] {
+        const Finished check = run({"xprop", "-root", "_NET_WORKAREA"}, display);
+        return check.ok() && check.out.find(" = ") != std::string::npos;
+    });
+    if (!announced)
+        throw std::runtime_error("the window manager announced no work area");
+    const Rect &area = *workArea;
+    x_->tool({"xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+              std::to_string(area.x) + ", " + std::to_string(area.y) + ", " + std::to_string(area.width) +
+                  ", " + std::to_string(area.height)});
 }
 
 pid_t LauncherRig::launcherPid() const

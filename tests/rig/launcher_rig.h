@@ -86,6 +86,10 @@ public:
     bool privateTmp = false;
     // A window manager to run on the X server before the launcher starts; none if empty.
     std::vector<std::string> windowManager;
+    // The work area the desktop announces once the window manager runs (_NET_WORKAREA), as
+    // a panel's would leave it; the window manager keeps windows on the screen by its own
+    // areas all the same. The whole screen if unset; needs a window manager.
+    std::optional<Rect> workArea;
     Desktop desktop;           // the X server's screen
     std::optional<uid_t> user; // see runUnprivileged()
     // Standard descriptors (0, 1, 2) the launcher is started without.
@@ -165,6 +169,7 @@ private:
     // `ownTmp` and privateTmp are set.
     std::vector<std::string> hiding(bool ownTmp) const;
     void startWindowManager();
+    void announceWorkArea();
 
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<XTools> x_;
