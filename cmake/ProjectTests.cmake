@@ -5,10 +5,11 @@
 #                    [DEFINITIONS <def>...] [GTEST] [PROPERTIES <test property> <value>...]
 #                    [NO_TEST])
 #
-# A Qt Test program becomes the test <area>.<name>, <name> being the target without
-# "<area>_" in front and "_test" behind, run on the offscreen platform; NO_TEST leaves
-# adding its tests to the caller (several runs of one program). A GoogleTest program
-# (GTEST) has each of its cases discovered as <area>.<case>.
+# A Qt Test program (or any other run whole, such as a GoogleTest program of one long
+# case) becomes the test <area>.<name>, <name> being the target without "<area>_" in
+# front and "_test" behind, run on the offscreen platform; NO_TEST leaves adding its
+# tests to the caller (several runs of one program). A GoogleTest program (GTEST) has
+# each of its cases discovered as <area>.<case>.
 function(add_project_test target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "GTEST;NO_TEST" "AREA" "SOURCES;LIBRARIES;DEFINITIONS;PROPERTIES")
   if(NOT arg_AREA OR NOT arg_SOURCES)

@@ -28,6 +28,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QGlyphRun>
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -166,10 +167,17 @@ int main(int argc, char *argv[])
     installTypefaceFallback();
 
     NoShell shell;
-    TForm1 form(shell);
+    // As the program builds it, so that what is measured is what the program shows.
+    TForm1 form(shell, TForm1::HiddenPages::AfterFirstFrame);
     QWidget *window = form.window();
     window->show();
-    QApplication::processEvents();
+    QDeadlineTimer deadline(std::chrono::seconds(30));
+    while (!form.sMemo1 && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 100);
+    if (!form.sMemo1) {
+        std::fprintf(stderr, "control_geometry: the hidden pages were never built\n");
+        return 1;
+    }
 
     QTextStream out(stdout);
     out << "form ";

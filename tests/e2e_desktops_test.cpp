@@ -152,8 +152,9 @@ INSTANTIATE_TEST_SUITE_P(RealWindow, Placement, ::testing::ValuesIn(kPlacements)
 struct MoveCase {
     const char *name;
     const char *key;
-    Point grip; // where the title bar's middle ends on the 1024x768 screen (-1: where it was)
+    Point grip; // where the title bar's middle ends (-1: where it was)
     bool openbox;
+    int workAreaHeight = Xvfb::kHeight; // the desktop's work area is the screen's top part
 };
 
 class KeyboardMove : public ::testing::TestWithParam<MoveCase>
@@ -161,16 +162,23 @@ class KeyboardMove : public ::testing::TestWithParam<MoveCase>
 };
 
 // "Переместить" from the menu (Alt+Space), then an arrow key 400 times: the window
-// stops with the middle of its title bar on the screen's edge, as on Windows.
+// stops with the middle of its title bar on the edge of the desktop's work area, as on
+// Windows.
 TEST_P(KeyboardMove, StopsWithTheTitleBarOnTheScreen)
 {
     const MoveCase &c = GetParam();
     LauncherRig rig;
     if (c.openbox)
         useWindowManager(rig);
+    if (c.workAreaHeight != Xvfb::kHeight)
+        rig.workArea = Rect{0, 0, Xvfb::kWidth, c.workAreaHeight};
     rig.start();
     const Rect start = rig.windowRect();
     const Point middle{start.x + start.width / 2, start.y + kTitleHeight / 2};
+    if (rig.workArea) {
+        // Higher than the area, the window opens at its top.
+        ASSERT_EQ(start.y, 0) << "the launcher did not take up the work area";
+    }
 
     const std::vector<std::string> before = rig.windowsOnScreen();
     rig.x().key("alt+space");
@@ -186,27 +194,17 @@ TEST_P(KeyboardMove, StopsWithTheTitleBarOnTheScreen)
     rig.x().tool({"xdotool", "key", "--delay", "5", "--repeat", "400", c.key}, 60s);
     rig.x().key("Return");
 
-    // Where no window manager has a say, exactly at the edge; openbox may stop the window
-    // short of it, but not before it is a good way off where it was.
     const Point expected{c.grip.x < 0 ? middle.x : c.grip.x, c.grip.y < 0 ? middle.y : c.grip.y};
-    const auto arrived = [&](Point point) {
-        if (!c.openbox)
-            return point.x == expected.x && point.y == expected.y;
-        return std::abs(point.x - middle.x) + std::abs(point.y - middle.y) >= 100 &&
-               std::abs(point.x - expected.x) + std::abs(point.y - expected.y) <
-                   std::abs(middle.x - expected.x) + std::abs(middle.y - expected.y);
-    };
     Rect moved;
     Point grip;
     waitUntil(5s * kSlowdown, [&] {
         moved = rig.x().windowRect(rig.windowId());
         grip = {moved.x + moved.width / 2, moved.y + kTitleHeight / 2};
-        return arrived(grip);
+        return grip.x == expected.x && grip.y == expected.y;
     });
     std::cout << c.name << ": frame at (" << moved.x << ", " << moved.y << ")\n";
-    EXPECT_TRUE(arrived(grip)) << "the title bar's middle is at " << grip.x << "," << grip.y;
-    EXPECT_TRUE(grip.x >= 0 && grip.x < Xvfb::kWidth && grip.y >= 0 && grip.y < Xvfb::kHeight)
-        << "the title bar's middle is off the screen, at " << grip.x << "," << grip.y;
+    EXPECT_EQ(grip.x, expected.x) << "the title bar's middle is at " << grip.x << "," << grip.y;
+    EXPECT_EQ(grip.y, expected.y) << "the title bar's middle is at " << grip.x << "," << grip.y;
 
     // From there a drag of the title bar brings it back.
     const Point grab{moved.x + moved.width / 2, moved.y + kTitleHeight / 2};
@@ -223,13 +221,19 @@ TEST_P(KeyboardMove, StopsWithTheTitleBarOnTheScreen)
     })) << "the title bar could not be dragged back";
 }
 
+// openbox keeps a tenth of a window on the screen by itself: across the screen that is
+// less than our bound keeps, but at the bottom more. So the row that goes down under
+// openbox has a desktop whose work area ends above the screen's bottom, which openbox
+// does not keep windows in: only our bound stops the window at its edge.
+constexpr int kWorkAreaHeight = 468;
+
 const MoveCase kMoves[] = {
     {"left", "Left", {0, -1}, false},
     {"right", "Right", {Xvfb::kWidth - 1, -1}, false},
     {"up", "Up", {-1, 0}, false},
     {"down", "Down", {-1, Xvfb::kHeight - 1}, false},
     {"left_openbox", "Left", {0, -1}, true},
-    {"down_openbox", "Down", {-1, Xvfb::kHeight - 1}, true},
+    {"down_openbox", "Down", {-1, kWorkAreaHeight - 1}, true, kWorkAreaHeight},
 };
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, KeyboardMove, ::testing::ValuesIn(kMoves), RowName());

@@ -15,6 +15,7 @@
 #include "controls/TsTabSheet.h"
 #include "testing/expected.h"
 #include "testing/recording.h"
+#include "testing/wait.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -413,9 +414,12 @@ TEST(Soak, RandomUseKeepsWindowConsistent)
               << " events\n";
 
     RecordingShell shell;
-    TForm1 form(shell);
+    // Built as the program builds it; the run starts on the whole window, as a person's
+    // first move comes after the first frame.
+    TForm1 form(shell, TForm1::HiddenPages::AfterFirstFrame);
     form.window()->show();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.sMemo1 != nullptr; }, 5000 * support::kSlowdown))
+        << "the hidden pages were never built";
     Soak soak(form, shell, seed);
     collecting = true;
     for (long event = 0; event < count; ++event) {

@@ -12,8 +12,6 @@
 #include <cctype>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
-#include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -211,15 +209,14 @@ std::vector<std::string> summarise(const std::vector<Record> &records)
     return lines;
 }
 
-// What D-Bus leaves in /tmp for a bus it started.
-std::set<std::string> busSockets()
+// What the launcher and its programs left in their own /tmp, the folders of the real one
+// that they see through aside.
+std::map<std::string, std::string> leftInTmp(const LauncherRig &rig)
 {
-    std::set<std::string> found;
-    std::error_code error;
-    for (const auto &entry : fs::directory_iterator("/tmp", error))
-        if (entry.path().filename().string().starts_with("dbus-"))
-            found.insert(entry.path().filename().string());
-    return found;
+    std::map<std::string, std::string> left = snapshot(rig.tmp);
+    for (const fs::path &kept : {fs::path(".X11-unix"), rig.root.filename()})
+        left.erase(kept.string());
+    return left;
 }
 
 // Children of ours still alive, the X server aside; ended ones are reaped on the way.
@@ -248,9 +245,11 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     c.spoil(rig);
     if (!rig.hiddenFolders.empty() && !foldersCanBeHidden())
         GTEST_SKIP() << "folders cannot be hidden here (no private mount namespace)";
+    // The shared /tmp tells nothing: any process of the machine writes there. Where the
+    // launcher cannot have one of its own, what it leaves there goes unchecked.
+    rig.privateTmp = !rig.user && foldersCanBeHidden();
     const auto workBefore = snapshot(rig.work);
     const auto runtimeBefore = snapshot(rig.runtime);
-    const std::set<std::string> socketsBefore = busSockets();
     rig.start();
     const std::vector<std::string> windows = rig.windowsOnScreen();
     ASSERT_EQ(windows.size(), 1u);
@@ -329,9 +328,9 @@ TEST_P(Surroundings, WindowKeepsWorkingQuietlyAndLeavesNothing)
     const std::map<std::string, std::string> nothing;
     EXPECT_EQ(snapshot(rig.home), nothing) << "written into the home folder";
     EXPECT_EQ(snapshot(rig.runtime), runtimeBefore) << "written into the runtime folder";
-    std::set<std::string> newSockets;
-    std::ranges::set_difference(busSockets(), socketsBefore, std::inserter(newSockets, newSockets.end()));
-    EXPECT_EQ(newSockets, std::set<std::string>{}) << "a bus socket left in /tmp";
+    if (rig.privateTmp) {
+        EXPECT_EQ(leftInTmp(rig), nothing) << "left in /tmp (a bus socket?)";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, Surroundings, ::testing::ValuesIn(kCases), RowName());

@@ -196,41 +196,60 @@ TEST_F(StandInShell, ShellMetacharactersInAFileNameAreJustAName)
 // while its task button is clicked: each click starts the program or nothing. Had the
 // name been asked twice (is it a file, may it run), the answers could come from the two
 // folders, and the program's path would go to the opener.
+//
+// Whether a click meets a swap is the scheduler's to say: on a busy machine the swapper
+// may hardly run during a whole round of clicks, and every click of that round then sees
+// the same folder. So the clicks go on, round after round, until some have started the
+// program and some have not (both folders were met); the bound on rounds only ends a run
+// in which the race is never met, which is then reported, since the case proved nothing.
 TEST_F(StandInShell, FolderSwappedDuringClicksNeverHandsTheProgramToTheOpener)
 {
-    constexpr int kClicks = 1000;
+    constexpr int kClicksPerRound = 200;
+    constexpr int kRounds = 50;
     installOpener();
     installProbe("KAVORIN/Zumtrix_like_KAVORIN.exe");
     installProbe("control");
     fs::create_directory(root_ / "other");
-    std::atomic<bool> stop = false;
-    std::thread swapper([&] {
-        // Yielding after each swap lets a click see the folders in turn; swapped without a
-        // break, the folder is seldom the same twice in one click and nothing starts.
-        while (!stop) {
-            ASSERT_EQ(renameat2(AT_FDCWD, "KAVORIN", AT_FDCWD, "other", RENAME_EXCHANGE), 0);
-            sched_yield();
-        }
-    });
-    for (int click = 0; click < kClicks; ++click)
-        shellOpen("KAVORIN\\Zumtrix_like_KAVORIN.exe");
-    stop = true;
-    swapper.join();
-    shellOpen("control");
 
-    // Until the control program and every one started before it have their records.
-    const std::vector<Record> all = waitForRecords(1);
+    std::size_t clicks = 0;
     std::size_t started = 0;
-    for (const Record &record : all) {
-        EXPECT_NE(field(record, "name"), "xdg-open") << field(record, "arg1");
-        started += field(record, "name") == "Zumtrix_like_KAVORIN.exe";
+    std::vector<Record> all;
+    for (int round = 1; round <= kRounds && (started == 0 || started == clicks); ++round) {
+        std::atomic<bool> stop = false;
+        std::atomic<int> swaps = 0;
+        std::thread swapper([&] {
+            // Yielding after each swap lets a click see the folders in turn; swapped
+            // without a break, the folder is seldom the same twice in one click and
+            // nothing starts.
+            while (!stop) {
+                ASSERT_EQ(renameat2(AT_FDCWD, "KAVORIN", AT_FDCWD, "other", RENAME_EXCHANGE), 0);
+                ++swaps;
+                sched_yield();
+            }
+        });
+        // The round starts once the swapper does; after that it may be held off any time.
+        waitUntil(10s * kSlowdown, [&] { return swaps > 0; });
+        for (int click = 0; click < kClicksPerRound; ++click)
+            shellOpen("KAVORIN\\Zumtrix_like_KAVORIN.exe");
+        stop = true;
+        swapper.join();
+        clicks += kClicksPerRound;
+
+        // Until this round's control program and every one started before it have their
+        // records.
+        shellOpen("control");
+        all = waitForRecords(started + std::size_t(round));
+        const auto named = [&](std::string_view name) {
+            return std::size_t(std::count_if(all.begin(), all.end(),
+                                             [&](const Record &r) { return field(r, "name") == name; }));
+        };
+        ASSERT_EQ(named("control"), std::size_t(round)) << describe(all);
+        started = named("Zumtrix_like_KAVORIN.exe");
     }
-    ASSERT_TRUE(std::any_of(all.begin(), all.end(), [](const Record &r) {
-        return field(r, "name") == "control";
-    })) << describe(all);
-    // Both folders were met, or the race was not.
-    EXPECT_GT(started, 0u);
-    EXPECT_LT(started, std::size_t(kClicks));
+    for (const Record &record : all)
+        EXPECT_NE(field(record, "name"), "xdg-open") << field(record, "arg1");
+    EXPECT_GT(started, 0u) << "the race was not met in " << clicks << " clicks";
+    EXPECT_LT(started, clicks) << "the race was not met in " << clicks << " clicks";
     EXPECT_EQ(printed(), "");
 }
 

@@ -69,9 +69,11 @@ LauncherRig::LauncherRig()
     recordsDir = root / "records";
     home = root / "home";
     runtime = root / "runtime";
-    for (const fs::path &folder : {work, kavorin, bin, recordsDir, home, runtime})
+    tmp = root / "tmp";
+    for (const fs::path &folder : {work, kavorin, bin, recordsDir, home, runtime, tmp})
         fs::create_directories(folder);
     fs::permissions(runtime, fs::perms(0700));
+    fs::permissions(tmp, fs::perms(01777));
     for (const std::string &name : expected::siblingFileNames())
         installStandIn(kavorin / name);
     installStandIn(bin / "xdg-open");
@@ -116,11 +118,16 @@ void LauncherRig::runUnprivileged()
             throw std::runtime_error("chown " + own.string());
 }
 
-std::vector<std::string> LauncherRig::hiding() const
+std::vector<std::string> LauncherRig::hiding(bool ownTmp) const
 {
-    if (hiddenFolders.empty())
+    ownTmp = ownTmp && privateTmp;
+    if (hiddenFolders.empty() && !ownTmp)
         return {};
     std::vector<std::string> argv{HIDE_FOLDERS_PATH};
+    if (ownTmp) {
+        // The X server's socket, and the rig's folders by the paths the launcher is told.
+        argv.insert(argv.end(), {"--tmp", tmp.string(), "--keep", "/tmp/.X11-unix", "--keep", root.string()});
+    }
     argv.insert(argv.end(), hiddenFolders.begin(), hiddenFolders.end());
     argv.push_back("--");
     return argv;
@@ -134,7 +141,7 @@ WindowMap LauncherRig::measure() const
     // (a runtime folder) is not the launcher's doing.
     offscreen.erase("TMPDIR");
     offscreen["QT_QPA_PLATFORM"] = "offscreen";
-    std::vector<std::string> argv = hiding();
+    std::vector<std::string> argv = hiding(false);
     argv.push_back(GEOMETRY_PATH);
     const Finished done = run(argv, offscreen, 60s);
     if (!done.ok())
@@ -192,6 +199,8 @@ void LauncherRig::start()
     env["DISPLAY"] = xvfb_->display();
     if (!windowManager.empty())
         startWindowManager();
+    if (workArea)
+        announceWorkArea();
     startLauncher();
 
     // The server is ours alone: the first window that shows is the launcher's. (Wine
@@ -247,7 +256,7 @@ void LauncherRig::startLauncher()
     }
     SpawnSpec spec;
     spec.argv = wrapper;
-    const std::vector<std::string> hider = hiding();
+    const std::vector<std::string> hider = hiding(true);
     spec.argv.insert(spec.argv.end(), hider.begin(), hider.end());
     spec.argv.push_back(toRun.string());
     spec.env = env;
@@ -280,6 +289,24 @@ void LauncherRig::startWindowManager()
     if (!managing)
         throw std::runtime_error("the window manager did not come up (see " + (root / "wm.log").string() +
                                  ")");
+}
+
+void LauncherRig::announceWorkArea()
+{
+    if (windowManager.empty())
+        throw std::runtime_error("a work area is the window manager's to announce: there is none");
+    // Over the window manager's own, once that is there.
+    const Environment display{{"DISPLAY", xvfb_->display()}};
+    const bool announced = waitUntil(10s * kSlowdown, [&] {
+        const Finished check = run({"xprop", "-root", "_NET_WORKAREA"}, display);
+        return check.ok() && check.out.find(" = ") != std::string::npos;
+    });
+    if (!announced)
+        throw std::runtime_error("the window manager announced no work area");
+    const Rect &area = *workArea;
+    x_->tool({"xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+              std::to_string(area.x) + ", " + std::to_string(area.y) + ", " + std::to_string(area.width) +
+                  ", " + std::to_string(area.height)});
 }
 
 pid_t LauncherRig::launcherPid() const

@@ -73,6 +73,7 @@ public:
     fs::path recordsDir; // where the stand-ins write
     fs::path home;       // HOME, XDG_* default below it
     fs::path runtime;    // XDG_RUNTIME_DIR
+    fs::path tmp;        // the launcher's /tmp, where privateTmp is set
 
     fs::path program = LAUNCHER_PROGRAM; // the launcher build to run
     Environment env;                     // the launcher's whole environment
@@ -80,8 +81,16 @@ public:
     // Folders that look empty to the launcher and to the measuring of its window, as on a
     // machine without the package that fills them (see hide_folders.cpp).
     std::vector<std::string> hiddenFolders;
+    // The launcher and what it starts see `tmp` as /tmp (the X server's sockets and the
+    // rig's own folders still in it), so that whatever is left there is theirs; takes what
+    // hiding a folder takes.
+    bool privateTmp = false;
     // A window manager to run on the X server before the launcher starts; none if empty.
     std::vector<std::string> windowManager;
+    // The work area the desktop announces once the window manager runs (_NET_WORKAREA), as
+    // a panel's would leave it; the window manager keeps windows on the screen by its own
+    // areas all the same. The whole screen if unset; needs a window manager.
+    std::optional<Rect> workArea;
     Desktop desktop;           // the X server's screen
     std::optional<uid_t> user; // see runUnprivileged()
     // Standard descriptors (0, 1, 2) the launcher is started without.
@@ -160,8 +169,11 @@ protected:
 
 private:
     WindowMap measure() const;
-    std::vector<std::string> hiding() const; // hide_folders and its folders, to put before a program
+    // hide_folders and its folders, to put before a program; with the launcher's /tmp if
+    // `ownTmp` and privateTmp are set.
+    std::vector<std::string> hiding(bool ownTmp) const;
     void startWindowManager();
+    void announceWorkArea();
 
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<XTools> x_;

@@ -25,7 +25,6 @@ public:
     // after this control is first painted, or before another page shows, whichever comes
     // first, so that no page is ever seen half-built.
     void setLaterPages(std::function<void()> build);
-    bool hasLaterPages() const { return bool(laterPages_); }
     // Builds them now, if they are still to be built.
     void buildLaterPages();
 

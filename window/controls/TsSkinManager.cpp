@@ -6,7 +6,6 @@
 #include "skinfile/SkinnedControl.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace
 {
@@ -37,20 +36,15 @@ SkinPtr TsSkinManager::loadOutsideSkin()
     const auto values = SkinValues::parse(QString::fromUtf8(*content));
     if (!values)
         return nullptr;
-    skinFile_ = QFileInfo(path).absoluteFilePath();
     return std::make_shared<const SkinValues>(*values);
 }
 
 void TsSkinManager::activate(QWidget *form)
 {
-    skinFile_.clear();
-    if (SkinPtr outside = loadOutsideSkin()) {
+    if (SkinPtr outside = loadOutsideSkin())
         skin_ = std::move(outside);
-        source_ = Source::Outside;
-    } else {
+    else
         skin_ = SkinValues::internalShared();
-        source_ = Source::Internal;
-    }
     if (form)
         apply(form);
 }

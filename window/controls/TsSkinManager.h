@@ -14,9 +14,6 @@ class TsSkinManager : public QWidget
     Q_PROPERTY(QString skinName READ skinName WRITE setSkinName)
     Q_PROPERTY(QString skinDirectory READ skinDirectory WRITE setSkinDirectory)
 public:
-    enum class Source { None, Internal, Outside };
-    Q_ENUM(Source)
-
     explicit TsSkinManager(QWidget *parent = nullptr);
 
     QString skinName() const { return skinName_; }
@@ -28,9 +25,6 @@ public:
     // internal one. Nothing is reported either way.
     void activate(QWidget *form);
 
-    Source source() const { return source_; }
-    // The outside skin file taken, or empty.
-    QString skinFile() const { return skinFile_; }
     const SkinPtr &skin() const { return skin_; }
     // Hands the skin taken to `widget` and every control in it, as activate() does to the
     // form: for controls made after it ran.
@@ -41,7 +35,5 @@ private:
 
     QString skinName_ = SkinValues::internalName();
     QString skinDirectory_;
-    Source source_ = Source::None;
-    QString skinFile_;
     SkinPtr skin_ = SkinValues::internalShared();
 };

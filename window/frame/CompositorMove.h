@@ -17,7 +17,6 @@ public:
     ~CompositorMove() override;
 
     void start();
-    bool waiting() const { return waiting_; }
 
 Q_SIGNALS:
     // The compositor would not take the window: moving it this way cannot be done.

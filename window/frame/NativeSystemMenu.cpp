@@ -1,7 +1,10 @@
 #include "NativeSystemMenu.h"
 
+#include "ScreenFit.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <windows.h>
@@ -76,11 +79,11 @@ bool exec(QWidget *window, QPoint at)
     enable(SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) && !maximized);
     SetMenuDefaultItem(menu, SC_CLOSE, FALSE);
 
-    const qreal scale = window->devicePixelRatioF();
-    const int x = qRound(at.x() * scale);
-    const int y = qRound(at.y() * scale);
+    QPoint native = at;
+    if (const QScreen *screen = window->screen())
+        native = screenfit::toNativePixels(at, screen->geometry().topLeft(), screen->devicePixelRatio());
     const UINT flags = TPM_RETURNCMD | TPM_LEFTBUTTON | TPM_RIGHTBUTTON | TPM_NONOTIFY;
-    const BOOL command = TrackPopupMenu(menu, flags, x, y, 0, hwnd, nullptr);
+    const BOOL command = TrackPopupMenu(menu, flags, native.x(), native.y(), 0, hwnd, nullptr);
     if (command == 0)
         return false;
     PostMessageW(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);

@@ -59,4 +59,9 @@ QList<QRect> desktopAreas(const QWidget *window)
     return areas;
 }
 
+QPoint toNativePixels(QPoint point, QPoint origin, qreal scale)
+{
+    return (point - origin) * scale + origin;
+}
+
 } // namespace screenfit

@@ -30,4 +30,9 @@ bool titleBarReachable(QRect frame, int titleHeight, QRect own, const QList<QRec
 // The available areas of every screen of the desktop the window is on.
 QList<QRect> desktopAreas(const QWidget *window);
 
+// A point in Qt's coordinates as the system counts it, in device pixels, on the screen of
+// `origin` (its top-left corner, the same in both) and `scale`: as Qt maps it itself.
+// Scaled alone, a point of a screen that is not at (0, 0) would land far from it.
+QPoint toNativePixels(QPoint point, QPoint origin, qreal scale);
+
 } // namespace screenfit

@@ -18,7 +18,6 @@ public:
 
     // `grip` is in the window's coordinates.
     void start(QPoint grip);
-    bool moving() const { return moving_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -12,11 +12,13 @@
 #include "controls/TsMemo.h"
 #include "controls/TsPageControl.h"
 #include "design/compact.h"
+#include "design/loader.h"
 #include "design/reader.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -486,6 +488,52 @@ private Q_SLOTS:
                      u"test.ui:5:1: cannot read the design: Input/output error"_s);
             QVERIFY(form.children().isEmpty());
         }
+    }
+
+    // The program fills the pages that do not show at first after its first frame. Their
+    // controls then take the places the design gives them in the Tab order, even between
+    // controls of the page built first, and not the order in which the file lists them.
+    void pagesBuiltAfterTheFirstFrameKeepTheDesignsTabOrder()
+    {
+        QTemporaryDir folder;
+        QFile file(folder.filePath(u"test.ui"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(inForm(uR"(  <widget class="TsPageControl" name="pages">
+   <widget class="TsTabSheet" name="first">
+    <widget class="TsButton" name="a1"/>
+    <widget class="TsButton" name="a2"/>
+   </widget>
+   <widget class="TsTabSheet" name="second">
+    <widget class="TsButton" name="b1"/>
+    <widget class="TsButton" name="b2"/>
+    <widget class="TsButton" name="b3"/>
+   </widget>
+  </widget>)"_s,
+                          uR"( <tabstops>
+  <tabstop>a1</tabstop>
+  <tabstop>b3</tabstop>
+  <tabstop>b1</tabstop>
+  <tabstop>a2</tabstop>
+  <tabstop>b2</tabstop>
+ </tabstops>
+)"_s));
+        file.close();
+        const auto tabOrder = [](QWidget *form) {
+            QStringList names;
+            for (QWidget *widget = form->nextInFocusChain(); widget != form;
+                 widget = widget->nextInFocusChain())
+                if (widget->inherits("TsButton"))
+                    names << widget->objectName();
+            return names;
+        };
+
+        TestForm form;
+        bool built = false;
+        QCOMPARE(loadDesignShownPagesFirst(&form, file.fileName(), [&] { built = true; }), QString());
+        QVERIFY(!form.findChild<QWidget *>(u"b1"_s));
+        form.show();
+        QTRY_VERIFY(built);
+        QCOMPARE(tabOrder(&form), (QStringList{u"a1"_s, u"b3"_s, u"b1"_s, u"a2"_s, u"b2"_s}));
     }
 
     // The deepest nesting the reader takes is built, down to its last widget.

@@ -184,13 +184,13 @@ private Q_SLOTS:
 
         frame->show();
         if (firstMove) {
-            QVERIFY(form->sPageControl1->hasLaterPages());
+            QVERIFY(!form->sMemo1);
             firstMove(form);
-            QVERIFY(!form->sPageControl1->hasLaterPages());
+            QVERIFY(form->sMemo1);
             QVERIFY(!shownWith.empty());
         }
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        QTRY_VERIFY(!form->sPageControl1->hasLaterPages());
+        QTRY_VERIFY(form->sMemo1);
         for (std::size_t i = 0; i < hidden.size(); ++i) {
             if (shownWith.count(hidden[i]))
                 QCOMPARE(shownWith[hidden[i]], wholeHidden[i]->findChildren<QWidget *>().size());

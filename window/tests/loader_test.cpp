@@ -131,8 +131,7 @@ private Q_SLOTS:
         QVERIFY(frame);
         QCOMPARE(loaded.form->parentWidget(), frame);
         auto *manager = loaded.form->findChild<TsSkinManager *>();
-        QCOMPARE(manager->source(),
-                 outside ? TsSkinManager::Source::Outside : TsSkinManager::Source::Internal);
+        QCOMPARE(*manager->skin() == SkinValues::internal(), !outside);
         QVERIFY(frame->sharedSkin() == manager->skin());
         QCOMPARE(loaded.form->geometry(), QRect(frameWidth, titleHeight, 200, 120));
         QCOMPARE(frame->size(), QSize(200 + 2 * frameWidth, 120 + titleHeight + frameWidth));

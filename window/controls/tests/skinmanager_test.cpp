@@ -27,6 +27,13 @@ class SkinManagerTest : public QObject
     Q_OBJECT
 
     static inline const QString kName = QStringLiteral("MetroUI (internal)");
+    // The panel colour of every outside skin written here; the internal skin's differs.
+    static constexpr QRgb kOutsidePanel = 0x123456;
+
+    static bool tookTheOutsideSkin(const TsSkinManager &manager)
+    {
+        return manager.skin()->panelLow == kOutsidePanel;
+    }
 
     static QByteArray skinFile(const QString &panelLow)
     {
@@ -105,10 +112,7 @@ private Q_SLOTS:
         Form form;
         form.activate(skins.path());
 
-        QCOMPARE(form.manager->source(), TsSkinManager::Source::Outside);
-        QCOMPARE(form.manager->skinFile(),
-                 QFileInfo(skins.filePath(kName + QStringLiteral(".skin"))).absoluteFilePath());
-        QCOMPARE(form.manager->skin()->panelLow, QRgb(0x123456));
+        QCOMPARE(form.manager->skin()->panelLow, kOutsidePanel);
         QCOMPARE(form.nestedLabel->skin().panelLow, QRgb(0x123456));
         QCOMPARE(pixels::at(pixels::grab(form.panel), 5, 5), QRgb(0x123456));
         QCOMPARE(form.manager->skin()->titleActive, QRgb(0x112233));
@@ -149,8 +153,6 @@ private Q_SLOTS:
         Form form;
         form.activate(setFolder ? folder : QString(), skinName);
 
-        QCOMPARE(form.manager->source(), TsSkinManager::Source::Internal);
-        QVERIFY(form.manager->skinFile().isEmpty());
         QCOMPARE(*form.manager->skin(), SkinValues::internal());
         QCOMPARE(pixels::at(pixels::grab(form.panel), 5, 5), QRgb(0xF6F6F6));
     }
@@ -190,8 +192,7 @@ private Q_SLOTS:
         Form form;
         form.activate(skins.path());
 
-        QCOMPARE(form.manager->source(),
-                 taken ? TsSkinManager::Source::Outside : TsSkinManager::Source::Internal);
+        QCOMPARE(tookTheOutsideSkin(*form.manager), taken);
         QCOMPARE(form.manager->skin()->titleHeight,
                  taken ? titleHeight.toInt() : SkinValues::internal().titleHeight);
         QCOMPARE(form.manager->skin()->frameWidth,
@@ -237,7 +238,7 @@ private Q_SLOTS:
         manager.activate(nullptr);
         manager.setSkinDirectory(folder);
         manager.activate(nullptr);
-        QCOMPARE(manager.source(), taken ? TsSkinManager::Source::Outside : TsSkinManager::Source::Internal);
+        QCOMPARE(tookTheOutsideSkin(manager), taken);
     }
 
     // The name swapped between a skin and a FIFO while the manager looks at it: a check
@@ -290,7 +291,7 @@ private Q_SLOTS:
         for (int round = 0; round < 200000 && !(round >= 2000 && outside >= 100 && internal >= 100);
              ++round) {
             manager.activate(nullptr);
-            ++(manager.source() == TsSkinManager::Source::Outside ? outside : internal);
+            ++(tookTheOutsideSkin(manager) ? outside : internal);
             const std::lock_guard lock(mutex);
             ++rounds;
             progress.notify_one();

@@ -1,5 +1,6 @@
 #include "CompositorMove.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,6 +22,13 @@ class CompositorMoveTest : public QObject
         }
     };
 
+    // While it waits for the press, the pointer is the move cursor, whatever it is over.
+    static bool waiting()
+    {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::SizeAllCursor;
+    }
+
 private Q_SLOTS:
     // The press is the compositor's, not the control's under it, even where it refuses.
     void pressHandsOverAndReportsARefusal()
@@ -29,11 +37,11 @@ private Q_SLOTS:
         QSignalSpy clicked(window.button, &QPushButton::clicked);
         QSignalSpy refused(window.move, &CompositorMove::refused);
         window.move->start();
-        QVERIFY(window.move->waiting());
+        QVERIFY(waiting());
         QTest::mouseClick(window.button, Qt::LeftButton);
         QCOMPARE(refused.count(), 1);
         QCOMPARE(clicked.count(), 0);
-        QVERIFY(!window.move->waiting());
+        QVERIFY(!waiting());
         // Over: the next click is the control's again.
         QTest::mouseClick(window.button, Qt::LeftButton);
         QCOMPARE(clicked.count(), 1);
@@ -61,7 +69,7 @@ private Q_SLOTS:
         QSignalSpy refused(window.move, &CompositorMove::refused);
         window.move->start();
         QTest::keyClick(window.button, static_cast<Qt::Key>(key));
-        QCOMPARE(window.move->waiting(), !ends);
+        QCOMPARE(waiting(), !ends);
         QCOMPARE(clicked.count(), 0);
         QCOMPARE(refused.count(), 0);
     }
@@ -75,7 +83,7 @@ private Q_SLOTS:
         QSignalSpy refused(window.move, &CompositorMove::refused);
         window.move->start();
         QTest::mouseClick(&other, Qt::LeftButton);
-        QVERIFY(!window.move->waiting());
+        QVERIFY(!waiting());
         QCOMPARE(refused.count(), 0);
     }
 };

@@ -61,6 +61,39 @@ private Q_SLOTS:
         QCOMPARE(screenfit::centredPlace(kFrame, area), corner);
     }
 
+    // Where Windows is told to open the window menu, given the icon's point in Qt's
+    // coordinates: Qt counts every screen from its own top-left corner, scaled by its own
+    // factor, and that corner is where it is in both.
+    void pointsMapToDevicePixelsAsQtMapsThem_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QPoint>("origin");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QPoint>("native");
+        QTest::addRow("first screen, unscaled") << QPoint(100, 50) << QPoint(0, 0) << 1.0 << QPoint(100, 50);
+        QTest::addRow("first screen at scale 1.5")
+            << QPoint(100, 50) << QPoint(0, 0) << 1.5 << QPoint(150, 75);
+        QTest::addRow("second screen to the right, unscaled")
+            << QPoint(2000, 30) << QPoint(1920, 0) << 1.0 << QPoint(2000, 30);
+        QTest::addRow("second screen to the right at scale 2")
+            << QPoint(2000, 30) << QPoint(1920, 0) << 2.0 << QPoint(2080, 60);
+        QTest::addRow("screen to the left at scale 1.25")
+            << QPoint(-1000, 100) << QPoint(-1280, 0) << 1.25 << QPoint(-930, 125);
+        QTest::addRow("screen above and to the left at scale 1.75")
+            << QPoint(-100, -1000) << QPoint(-1440, -1080) << 1.75 << QPoint(905, -940);
+        QTest::addRow("at the screen's corner, any scale")
+            << QPoint(2560, 1440) << QPoint(2560, 1440) << 3.0 << QPoint(2560, 1440);
+    }
+
+    void pointsMapToDevicePixelsAsQtMapsThem()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(QPoint, origin);
+        QFETCH(qreal, scale);
+        QFETCH(QPoint, native);
+        QCOMPARE(screenfit::toNativePixels(point, origin, scale), native);
+    }
+
     void gripStaysOnAScreen_data()
     {
         QTest::addColumn<QPoint>("wanted");

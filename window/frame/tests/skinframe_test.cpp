@@ -1,5 +1,6 @@
 #include "SkinFrame.h"
 #include "SystemMenu.h"
+#include "WindowSystem.h"
 #include "testing/pixels.h"
 
 #include <QAbstractButton>
@@ -55,6 +56,8 @@ class SkinFrameTest : public QObject
     }
 
 private Q_SLOTS:
+    void cleanup() { poseAsWindowSystem(std::nullopt); }
+
     void frameIsTitleBarAndBorderAroundTheForm()
     {
         QWidget *form = makeForm();
@@ -244,21 +247,48 @@ private Q_SLOTS:
 
     void systemMenuEntriesFollowTheWindowState_data()
     {
-        QTest::addColumn<bool>("minimized");
+        QTest::addColumn<QString>("before");
         QTest::addColumn<QList<bool>>("enabled");
-        QTest::addRow("normal") << false << QList<bool>{false, true, false, true, false, true};
-        QTest::addRow("minimized") << true << QList<bool>{true, false, false, false, false, true};
+        QTest::addRow("normal") << QString() << QList<bool>{false, true, false, true, false, true};
+        QTest::addRow("minimized") << QStringLiteral("minimize")
+                                   << QList<bool>{true, false, false, false, false, true};
+        // Greyed from then on, as Windows greys what cannot be done.
+        QTest::addRow("after a compositor refused the move")
+            << QStringLiteral("compositor refuses move")
+            << QList<bool>{false, false, false, true, false, true};
     }
 
     void systemMenuEntriesFollowTheWindowState()
     {
-        QFETCH(bool, minimized);
+        QFETCH(QString, before);
         QFETCH(QList<bool>, enabled);
+        const bool minimized = before == QStringLiteral("minimize");
+        const bool compositor = before == QStringLiteral("compositor refuses move");
+        // The offscreen platform, like a compositor without interactive moves, refuses to
+        // move the window for us.
+        if (compositor)
+            poseAsWindowSystem(QStringLiteral("wayland"));
         const auto frame = frameAround(makeForm());
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
         if (minimized)
             frame->showMinimized();
+        if (compositor) {
+            SystemMenu *first = openSystemMenu(*frame);
+            first->hide();
+            // The offscreen platform deactivates the window as its popup goes, which would
+            // end the wait for the press at once; that is over before the move starts.
+            QCoreApplication::processEvents();
+            first->action(SystemMenu::Entry::Move)->trigger();
+            // The press on the window that hands it to the compositor, once the move waits.
+            const auto cursor = [] {
+                const QCursor *shown = QGuiApplication::overrideCursor();
+                return shown ? shown->shape() : Qt::ArrowCursor;
+            };
+            QTRY_COMPARE(cursor(), Qt::SizeAllCursor);
+            QTest::mouseClick(frame.get(), Qt::LeftButton, {}, QPoint(300, 15));
+            QCOMPARE(cursor(), Qt::ArrowCursor);
+        }
         SystemMenu *menu = openSystemMenu(*frame);
         QVERIFY(menu);
 
