@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ClickTracker.h"
-
 #include <QPixmap>
 #include <QWidget>
 
@@ -26,12 +24,12 @@ public:
     bool isLoaded() const { return loaded_; }
 
 Q_SIGNALS:
+    // A left click anywhere in its rectangle, the picture's transparent pixels too; a
+    // double-click is one click.
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void load();
@@ -39,7 +37,6 @@ private:
     QString picture_;
     bool centered_ = false;
     bool loaded_ = false;
-    ClickTracker click_;
     qreal loadedRatio_ = 1.0;
     QPixmap pixmap_;
 };

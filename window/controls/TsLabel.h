@@ -1,14 +1,12 @@
 #pragma once
 
-#include "ClickTracker.h"
-
 #include "DesignFont.h"
 #include "skinfile/SkinnedControl.h"
 
 #include <QLabel>
 
 // A fixed-size caption that paints only its text, line by line as stored, and
-// reports a left click anywhere in its rectangle.
+// reports a left click anywhere in its rectangle (a double-click is one click).
 class TsLabel : public QLabel, public SkinnedControl, public DesignFont
 {
     Q_OBJECT
@@ -22,9 +20,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    ClickTracker click_;
 };
