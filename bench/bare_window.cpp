@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
 {
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
-    QApplication::setDesktopFileName(QStringLiteral("kavorin-zumtrix"));
+    QApplication::setDesktopFileName(QStringLiteral("ru.kavorin.zumtrix"));
 
     QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
     window.setFixedSize(kWidth, kHeight);

@@ -82,7 +82,7 @@ in_root ldd /usr/bin/Project2 | grep -q 'not found' && fail "a library of Projec
 in_root dpkg -L kavorin-zumtrix | sort >"$output/files-of-package"
 
 say "== the program as the desktop menu starts it, as a new user in the home folder"
-exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/kavorin-zumtrix.desktop")
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/ru.kavorin.zumtrix.desktop")
 [[ $exec_line =~ ^[A-Za-z0-9_]+$ ]] || fail "unexpected Exec line: $exec_line"
 in_root useradd --create-home --shell /bin/sh tester
 home=$root/home/tester

@@ -30,8 +30,9 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev
   # benchmarks
   libxcb-damage0-dev valgrind
-  # packages: making them, checking them, installing them on a fresh system
-  lintian debootstrap
+  # packages: making them, checking them (appstream: the software centres' metadata),
+  # installing them on a fresh system
+  lintian appstream debootstrap
 )
 # Qt Designer, only to edit the window's design and for scripts/designer_round_trip.sh:
 # `scripts/deps.sh designer` adds it.

@@ -1,6 +1,8 @@
-// Enter on the real window, as on Windows: Return and the keypad's Enter click the
-// focused button of every page, as Space does, and click nothing where the focus is on
-// anything else. The keyboard reaches each control by Tab from the tabs, as a user's does.
+// Keys on the real window, as on Windows: Return and the keypad's Enter click the focused
+// button of every page, as Space does, and click nothing where the focus is on anything
+// else; held down, they click once. Ctrl+Tab and Ctrl+Shift+Tab turn the pages from a
+// drop-down list too. The keyboard reaches each control by Tab from the tabs, as a user's
+// does.
 
 #include "checks.h"
 #include "launcher_rig.h"
@@ -13,18 +15,6 @@ namespace
 {
 
 using e2e::PrintTo; // rows of the tables below print as their names
-
-// How many presses of Tab from the tabs focus `control`, on its page.
-int pressesTo(const LauncherRig &rig, int page, const std::string &control)
-{
-    const auto chain = rig.map().focusChain.find(page);
-    if (chain == rig.map().focusChain.end())
-        throw std::runtime_error("no focus chain for page " + std::to_string(page));
-    const auto at = std::find(chain->second.begin(), chain->second.end(), control);
-    if (at == chain->second.end())
-        throw std::runtime_error(control + " cannot be reached by Tab");
-    return static_cast<int>(at - chain->second.begin()) + 1;
-}
 
 // With the window as it opens, the focus on the tabs: shows the page by its tab (a click
 // there leaves the focus where it is) and tabs on.
@@ -135,6 +125,80 @@ TEST_P(EnterWithoutAFocusedButton, ClicksNothing)
 const PageRow kPages[] = {{"home", 0}, {"pro", 1}, {"agreement", 2}, {"faq", 3}};
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, EnterWithoutAFocusedButton, ::testing::ValuesIn(kPages), RowName());
+
+struct HeldKeyRow {
+    const char *name;
+    const char *key; // as xdotool and xev name it
+};
+
+class HeldEnter : public ::testing::TestWithParam<HeldKeyRow>
+{
+};
+
+// Every click of a button starts a program, so the key's auto-repeat must not click
+// again: a held Enter clicks once (unlike Windows, where each repeat clicks).
+TEST_P(HeldEnter, ClicksTheButtonOnce)
+{
+    const std::string key = GetParam().key;
+    LauncherRig rig;
+    rig.start();
+    tabTo(rig, 0, pressesTo(rig, 0, "sButton1"));
+    // Held until the X server's own auto-repeat has handed the window a few more presses.
+    constexpr int kPresses = 6;
+    const int presses = holdKey(rig, key, kPresses, 15s * kSlowdown);
+    ASSERT_GE(presses, kPresses) << "the X server repeated " << key << " " << presses - 1 << " times";
+
+    const std::vector<Record> runs = rig.settledRecords(1, kSentinel[0]);
+    ASSERT_EQ(runs.size(), 1u) << rig.describe();
+    EXPECT_TRUE(ran(runs[0], "Zumtrix_like_KAVORIN.exe", rig));
+}
+
+const HeldKeyRow kEnterKeys[] = {{"return", "Return"}, {"keypad_enter", "KP_Enter"}};
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, HeldEnter, ::testing::ValuesIn(kEnterKeys), RowName());
+
+struct PageKeyRow {
+    const char *name;
+    const char *control; // focused by Tab from the tabs of the home page
+    const char *keys;
+    int page; // shown after the keys
+};
+
+class PageKeys : public ::testing::TestWithParam<PageKeyRow>
+{
+};
+
+// The home page's lists turn the pages by Ctrl+Tab and Ctrl+Shift+Tab as every other
+// control of the page control does, and leave their own choice as it was.
+TEST_P(PageKeys, TurnThePageFromTheFocusedControl)
+{
+    const PageKeyRow &row = GetParam();
+    LauncherRig rig;
+    rig.start();
+    tabTo(rig, 0, pressesTo(rig, 0, row.control));
+    rig.x().key(row.keys);
+    // A link that only the page that should be on show has at its place.
+    const char *probe = kSentinel[row.page];
+    rig.click(probe);
+    const std::vector<Record> opens = rig.waitForRecords(1);
+    ASSERT_EQ(opens.size(), 1u) << rig.describe();
+    EXPECT_TRUE(opened(opens[0], expected::clickOn(probe)->address));
+    // The speed list still says "Максимальная": the groups button starts at full speed.
+    rig.clickTab(0);
+    rig.click("sButton2");
+    const std::vector<Record> runs = rig.settledRecords(2, kSentinel[0]);
+    ASSERT_EQ(runs.size(), 2u) << rig.describe();
+    EXPECT_TRUE(ran(runs[1], "Zumtrix_group_KAVORIN.exe", rig));
+}
+
+const PageKeyRow kPageKeys[] = {
+    {"speed_list_ctrl_tab", "sComboBox2", "ctrl+Tab", 1},
+    {"browser_list_ctrl_tab", "sComboBox1", "ctrl+Tab", 1},
+    {"speed_list_ctrl_shift_tab", "sComboBox2", "ctrl+shift+Tab", 3},
+    {"button_ctrl_tab", "sButton1", "ctrl+Tab", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, PageKeys, ::testing::ValuesIn(kPageKeys), RowName());
 
 } // namespace
 } // namespace e2e

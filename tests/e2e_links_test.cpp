@@ -1,5 +1,6 @@
 // Every link control of every page, clicked on the real window: each opens its address
-// through xdg-open, once, and starts nothing else.
+// through xdg-open, once, and starts nothing else. A double-click on a picture or a label
+// opens it once too; on a push button, twice.
 
 #include "checks.h"
 #include "launcher_rig.h"
@@ -69,6 +70,44 @@ std::vector<LinkCase> linkCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, LinkControl, ::testing::ValuesIn(linkCases()), RowName());
+
+struct DoubleClickCase {
+    const char *name;
+    const char *control;
+    std::size_t opens;
+};
+
+class DoubleClick : public ::testing::TestWithParam<DoubleClickCase>
+{
+};
+
+TEST_P(DoubleClick, OpensTheAddressAsOftenAsTheControlCountsClicks)
+{
+    const DoubleClickCase &c = GetParam();
+    const expected::Click &click = *expected::clickOn(c.control);
+    LauncherRig rig;
+    rig.start();
+    if (click.page != 0)
+        rig.clickTab(click.page);
+    const std::chrono::milliseconds took = rig.x().doubleClick(rig.pointOf(c.control));
+
+    const std::vector<Record> records = rig.settledRecords(c.opens, kSentinel[click.page]);
+    // A machine too busy to press twice within the double-click time makes two clicks.
+    if (took >= kDoubleClickTime && records.size() == 2 && c.opens == 1)
+        GTEST_SKIP() << "the double-click took " << took.count() << " ms: too slow to be one";
+    ASSERT_EQ(records.size(), c.opens) << "the double-click took " << took.count() << " ms\n"
+                                       << rig.describe();
+    for (const Record &record : records)
+        EXPECT_TRUE(opened(record, click.address));
+}
+
+const DoubleClickCase kDoubleClicks[] = {
+    {"picture", "sImage13", 1}, // the maker's wordmark
+    {"label", "sLabel15", 1},
+    {"push_button", "sButton4", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, DoubleClick, ::testing::ValuesIn(kDoubleClicks), RowName());
 
 } // namespace
 } // namespace e2e

@@ -1,5 +1,6 @@
 // Switching pages on the real window: by the tabs, and by the two home-page buttons that
-// lead to the PRO page. Keeps a screenshot of each page for people to look at.
+// lead to the PRO page; not by the wheel. Keeps a screenshot of each page for people to
+// look at.
 
 #include "checks.h"
 #include "launcher_rig.h"
@@ -59,6 +60,22 @@ TEST(RealWindow, TabsSwitchPagesByClicks)
         EXPECT_TRUE(opened(records.back(), probe.address)) << "tab " << probe.tab;
     }
     EXPECT_EQ(rig.settledRecords(expectedRecords, kSentinel[0]).size(), expectedRecords) << rig.describe();
+}
+
+// The wheel over the tabs turns no page, either way; over the speed list it still picks
+// the entry before or after.
+TEST(RealWindow, WheelTurnsNoPageButStillPicksInAList)
+{
+    LauncherRig rig;
+    rig.start();
+    rig.x().scroll(rig.tabPoint(1), 3);
+    rig.x().scroll(rig.tabPoint(2), -1);
+    // Up from "Максимальная": the groups button starts the slow program.
+    rig.x().scroll(rig.pointOf("sComboBox2"), -1);
+    rig.click("sButton2");
+    const std::vector<Record> runs = rig.settledRecords(1, kSentinel[0]);
+    ASSERT_EQ(runs.size(), 1u) << rig.describe();
+    EXPECT_TRUE(ran(runs[0], "Zumtrix_group_KAVORIN_slow.exe", rig));
 }
 
 struct ToProCase {

@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     NoDisplayGuard noDisplay;
     QApplication application(qtArgc, argv);
     noDisplay.release();
-    QApplication::setDesktopFileName(QStringLiteral("kavorin-zumtrix"));
+    QApplication::setDesktopFileName(QStringLiteral("ru.kavorin.zumtrix"));
 
     // Qt's own texts (the memos' context menu, for one) in Russian, like the rest.
     QTranslator qtTexts;

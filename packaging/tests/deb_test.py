@@ -12,15 +12,21 @@ import sys
 import tarfile
 import tempfile
 import unittest
+from xml.etree import ElementTree
 
 PACKAGE = "kavorin-zumtrix"
 CAPTION = "KAVORIN Zumtrix Бесплатная 1.2"
 DOC = f"usr/share/doc/{PACKAGE}"
+# The program's one id: the desktop entry's name and the AppStream component's.
+APP_ID = "ru.kavorin.zumtrix"
+ENTRY = f"usr/share/applications/{APP_ID}.desktop"
+METAINFO = f"usr/share/metainfo/{APP_ID}.metainfo.xml"
 
 # What the package holds besides the icons, and with which mode; folders are 0755.
 FILES = {
     "usr/bin/Project2": 0o755,
-    f"usr/share/applications/{PACKAGE}.desktop": 0o644,
+    ENTRY: 0o644,
+    METAINFO: 0o644,
     f"{DOC}/copyright": 0o644,
     f"{DOC}/changelog.gz": 0o644,
     "usr/share/man/man1/Project2.1.gz": 0o644,
@@ -134,7 +140,7 @@ class Deb(unittest.TestCase):
             self.assertEqual(png_size(self.read(name)), (size, size), name)
 
     def test_desktop_entry_validates_and_names_the_window(self):
-        entry = self.read(f"usr/share/applications/{PACKAGE}.desktop")
+        entry = self.read(ENTRY)
         with tempfile.NamedTemporaryFile(suffix=".desktop", prefix=PACKAGE, dir=self.tmp.name) as f:
             f.write(entry)
             f.flush()
@@ -144,6 +150,27 @@ class Deb(unittest.TestCase):
         self.assertEqual(keys.get("Name"), CAPTION)
         self.assertIn(f"usr/bin/{keys.get('Exec')}", self.members, "Exec names no program of the package")
         self.assertEqual(keys.get("Icon"), PACKAGE)
+
+    def test_software_centres_find_the_program_under_its_entry(self):
+        metainfo = self.read(METAINFO)
+        with tempfile.TemporaryDirectory() as where:
+            path = os.path.join(where, os.path.basename(METAINFO))
+            with open(path, "wb") as f:
+                f.write(metainfo)
+            result = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", path],
+                                    capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        component = ElementTree.fromstring(metainfo)
+        self.assertEqual(component.get("type"), "desktop-application")
+        self.assertEqual(component.findtext("id"), APP_ID)
+        launchable = component.find("launchable[@type='desktop-id']")
+        self.assertIn(f"usr/share/applications/{launchable.text}", self.members, "no such desktop entry")
+        self.assertEqual(component.findtext("provides/binary"), "Project2")
+        self.assertIn(f"usr/bin/{component.findtext('provides/binary')}", self.members)
+        # The release is the window's, as its caption and the entry's name say.
+        releases = [r.get("version") for r in component.iterfind("releases/release")]
+        self.assertEqual(releases[:1], [CAPTION.rsplit(" ", 1)[1]])
+        self.assertTrue(VERSION.startswith(releases[0] + "."), VERSION)
 
     def test_program_is_stripped_and_hardened(self):
         with tempfile.TemporaryDirectory() as where:

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -112,6 +115,35 @@ inline void useWindowManager(LauncherRig &rig)
 </openbox_config>
 )";
     rig.windowManager = {"openbox", "--sm-disable", "--config-file", config.string()};
+}
+
+// Two presses this close are a double-click to Qt on X where no settings daemon says
+// otherwise, and to Windows (whose own time is 500 ms).
+inline constexpr std::chrono::milliseconds kDoubleClickTime{400};
+
+// How many presses of Tab from the tabs focus `control`, on its page.
+inline int pressesTo(const LauncherRig &rig, int page, const std::string &control)
+{
+    const auto chain = rig.map().focusChain.find(page);
+    if (chain == rig.map().focusChain.end())
+        throw std::runtime_error("no focus chain for page " + std::to_string(page));
+    const auto at = std::find(chain->second.begin(), chain->second.end(), control);
+    if (at == chain->second.end())
+        throw std::runtime_error(control + " cannot be reached by Tab");
+    return static_cast<int>(at - chain->second.begin()) + 1;
+}
+
+// Holds `key` down on the focused window until the X server's own auto-repeat has handed
+// the window `presses` presses of it, at most for `bound`; how many it had by the key's
+// release. The watching ends here, so that no process of the test's own is left for
+// waitForRecords to wait for.
+inline int holdKey(LauncherRig &rig, const std::string &key, int presses, std::chrono::milliseconds bound)
+{
+    const KeyPressLog log(rig.x(), rig.x().focusedWindow(), rig.root / "keys.log");
+    rig.x().keyDown(key);
+    waitUntil(bound, [&] { return log.presses(key) >= presses; });
+    rig.x().keyUp(key);
+    return log.presses(key);
 }
 
 // Out of the window, so that no button is left lit up in a screenshot.

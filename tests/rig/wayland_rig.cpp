@@ -28,7 +28,7 @@ std::string compositorConfig()
            "output HEADLESS-1 mode " +
            std::to_string(WaylandRig::kWidth) + "x" + std::to_string(WaylandRig::kHeight) +
            "\n"
-           "for_window [app_id=\"^kavorin-zumtrix$\"] floating enable\n";
+           "for_window [app_id=\"^ru\\.kavorin\\.zumtrix$\"] floating enable\n";
 }
 
 // A loopback port nothing listens on just now.

@@ -1,8 +1,11 @@
 #include "xserver.h"
 
+#include "testing/wait.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <regex>
 #include <sstream>
@@ -195,6 +198,36 @@ void XTools::clickRepeatedly(Point at, int count, int delayMs) const
          std::chrono::milliseconds(count * (delayMs + 20)) + 15s);
 }
 
+std::chrono::milliseconds XTools::doubleClick(Point at) const
+{
+    tool({"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y)});
+    const auto start = std::chrono::steady_clock::now();
+    tool({"xdotool", "click", "--repeat", "2", "--delay", "0", "1"});
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+void XTools::scroll(Point at, int notches) const
+{
+    tool({"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y), "click", "--repeat",
+          std::to_string(std::abs(notches)), "--delay", "30", notches > 0 ? "5" : "4"});
+}
+
+void XTools::keyDown(const std::string &key) const
+{
+    tool({"xdotool", "keydown", key});
+}
+
+void XTools::keyUp(const std::string &key) const
+{
+    tool({"xdotool", "keyup", key});
+}
+
+std::string XTools::focusedWindow() const
+{
+    const std::string id = tool({"xdotool", "getwindowfocus"});
+    return id.substr(0, id.find_last_not_of('\n') + 1);
+}
+
 void XTools::key(const std::string &keys) const
 {
     std::vector<std::string> argv = {"xdotool", "key", "--delay", "30"};
@@ -270,6 +303,41 @@ Image captureUntilStill(const std::function<Image()> &capture)
 Image XTools::captureSettled(Rect area) const
 {
     return captureUntilStill([&] { return capture(area); });
+}
+
+KeyPressLog::KeyPressLog(const XTools &x, const std::string &window, const std::filesystem::path &file)
+    : file_(file)
+{
+    SpawnSpec spec;
+    spec.argv = {"xev", "-id", window, "-event", "keyboard"};
+    spec.env = toolEnvironment(x.display());
+    spec.out = file;
+    spec.err = file.string() + ".err";
+    xev_ = Child(spec);
+    // xev says nothing when it has made its selection: tap Shift until it sees one.
+    const bool ready = waitUntil(20s * kSlowdown, [&] {
+        x.key("shift");
+        return waitUntil(1s, [&] { return presses("Shift_L") > 0; });
+    });
+    if (!ready)
+        throw std::runtime_error("xev saw no key press on window " + window + " (see " + file.string() + ")");
+}
+
+int KeyPressLog::presses(const std::string &key) const
+{
+    // "KeyPress event, serial 18, ..." and two lines on, "... (keysym 0xff0d, Return), ...".
+    std::ifstream in(file_);
+    std::stringstream text;
+    text << in.rdbuf();
+    int count = 0;
+    const std::string all = text.str(), press = "KeyPress event", name = ", " + key + "),";
+    for (std::size_t at = all.find(press); at != std::string::npos; at = all.find(press, at + 1)) {
+        const std::size_t end = all.find("\n\n", at);
+        if (all.substr(at, end == std::string::npos ? std::string::npos : end - at).find(name) !=
+            std::string::npos)
+            ++count;
+    }
+    return count;
 }
 
 } // namespace e2e

@@ -5,6 +5,8 @@
 
 #include "testing/process.h"
 
+#include <chrono>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -90,16 +92,46 @@ public:
     void moveMouse(Point at) const;
     void click(Point at) const;
     void clickRepeatedly(Point at, int count, int delayMs) const;
+    // A double-click at `at`, both clicks in one xdotool run; how long that run took,
+    // start-up and all. It ends with a round trip to the server, so both presses were
+    // stamped by the server within that time.
+    std::chrono::milliseconds doubleClick(Point at) const;
+    // Turns the wheel at `at` by `notches`: towards the user where positive, as a
+    // downward scroll, away where negative.
+    void scroll(Point at, int notches) const;
     // Key names as xdotool takes them, separated by blanks: "Tab Up", "End".
     void key(const std::string &keys) const;
+    // Holds one key down until keyUp; the server repeats it meanwhile as for a user.
+    void keyDown(const std::string &key) const;
+    void keyUp(const std::string &key) const;
+    // The window that has the keyboard focus.
+    std::string focusedWindow() const;
 
     Image capture(Rect area) const;
     void savePng(Rect area, const std::filesystem::path &file) const;
     // Waits until two captures 100 ms apart agree (hover fades, repaints), at most 3 s.
     Image captureSettled(Rect area) const;
 
+    const std::string &display() const { return display_; }
+
 private:
     std::string display_;
+};
+
+// Every key press the X server hands `window` from now on, whoever else takes it, as
+// xev (selecting them beside the window's own client) writes them down. Key releases
+// are not counted: X's own auto-repeat sends one between repeated presses.
+class KeyPressLog
+{
+public:
+    // Ready once a key the window ignores (Shift) has been seen, or throws.
+    KeyPressLog(const XTools &x, const std::string &window, const std::filesystem::path &file);
+    // The presses of the key named as xev names it ("Return", "KP_Enter").
+    int presses(const std::string &key) const;
+
+private:
+    std::filesystem::path file_;
+    Child xev_;
 };
 
 } // namespace e2e

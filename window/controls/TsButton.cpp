@@ -58,7 +58,9 @@ void TsButton::paintEvent(QPaintEvent *)
 }
 
 // A focused button takes Enter as it takes Space, as buttons do on Windows; Qt leaves
-// that to the buttons of dialogs.
+// that to the buttons of dialogs. Unlike Windows, a held Enter clicks once: every click
+// of these buttons starts a program or opens a page, and the key's auto-repeat would
+// start one for each repeat.
 void TsButton::keyPressEvent(QKeyEvent *event)
 {
     if (!isEnterKey(event)) {
@@ -66,7 +68,27 @@ void TsButton::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    click();
+    if (!isRepeat(event))
+        click();
+}
+
+void TsButton::keyReleaseEvent(QKeyEvent *event)
+{
+    if (isEnterKey(event) && !event->isAutoRepeat()) {
+        releasedKey_ = event->key();
+        releasedAt_ = event->timestamp();
+    }
+    QPushButton::keyReleaseEvent(event);
+}
+
+// X sends each repeat of a held key as a release and a press of the same time stamp; Qt
+// marks the pair as a repeat only when the press has arrived by the time it reads the
+// release, which a busy machine does not always manage. No hand lets go of a key and
+// presses it again within the same millisecond.
+bool TsButton::isRepeat(const QKeyEvent *event) const
+{
+    return event->isAutoRepeat() ||
+           (event->timestamp() != 0 && event->key() == releasedKey_ && event->timestamp() == releasedAt_);
 }
 
 void TsButton::enterEvent(QEnterEvent *event)

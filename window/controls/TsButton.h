@@ -25,14 +25,19 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
 
 private:
     void fadeTo(int level);
+    bool isRepeat(const QKeyEvent *event) const;
 
     QBasicTimer fade_;
     int level_ = 0;
     int target_ = 0;
+    // The last Enter key let go of here (Return or the keypad's), and when.
+    int releasedKey_ = 0;
+    quint64 releasedAt_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "DropDownStyle.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -41,6 +42,19 @@ void TsComboBox::showPopup()
         skinPopup();
     }
     QComboBox::showPopup();
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages of the page control around the list, as
+// from any other control; QComboBox would take Ctrl+Tab's tab character as the start of
+// a search among its entries.
+void TsComboBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool pageKey = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (pageKey && (event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void TsComboBox::skinChanged()

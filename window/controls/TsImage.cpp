@@ -1,19 +1,18 @@
 #include "TsImage.h"
 
+#include "ClickTracker.h"
 #include "ControlAccessibility.h"
 
 #include "art/art_pixmap.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-
-#include <utility>
 
 TsImage::TsImage(QWidget *parent) : QWidget(parent)
 {
     controlaccessibility::install();
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
+    new ClickTracker(this, [this] { Q_EMIT clicked(); });
 }
 
 void TsImage::setPicture(const QString &picture)
@@ -55,19 +54,4 @@ void TsImage::paintEvent(QPaintEvent *)
     // Only a screen scaled by other than 1 or 2 resamples the picture.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, pixmap_.devicePixelRatio() != loadedRatio_);
     painter.drawPixmap(origin, pixmap_);
-}
-
-void TsImage::mousePressEvent(QMouseEvent *event)
-{
-    if (!click_.press(event))
-        QWidget::mousePressEvent(event);
-}
-
-void TsImage::mouseReleaseEvent(QMouseEvent *event)
-{
-    const std::optional<bool> click = click_.release(event, rect());
-    if (!click)
-        QWidget::mouseReleaseEvent(event);
-    else if (*click)
-        Q_EMIT clicked();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ClickTracker.h"
-
 #include <QMetaMethod>
 #include <QPixmap>
 #include <QWidget>
@@ -29,12 +27,12 @@ public:
     bool isClickable() const { return isSignalConnected(QMetaMethod::fromSignal(&TsImage::clicked)); }
 
 Q_SIGNALS:
+    // A left click anywhere in its rectangle, the picture's transparent pixels too; a
+    // double-click is one click.
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void load();
@@ -42,7 +40,6 @@ private:
     QString picture_;
     bool centered_ = false;
     bool loaded_ = false;
-    ClickTracker click_;
     qreal loadedRatio_ = 1.0;
     QPixmap pixmap_;
 };

@@ -1,12 +1,10 @@
 #include "TsLabel.h"
 
+#include "ClickTracker.h"
 #include "ControlAccessibility.h"
 #include "TextLines.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-
-#include <utility>
 
 TsLabel::TsLabel(QWidget *parent) : QLabel(parent), DesignFont(this)
 {
@@ -18,6 +16,7 @@ TsLabel::TsLabel(QWidget *parent) : QLabel(parent), DesignFont(this)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
+    new ClickTracker(this, [this] { Q_EMIT clicked(); });
 }
 
 bool TsLabel::event(QEvent *event)
@@ -55,19 +54,4 @@ void TsLabel::paintEvent(QPaintEvent *)
         painter.drawText(left, top + metrics.ascent(), line);
         top += lineHeight;
     }
-}
-
-void TsLabel::mousePressEvent(QMouseEvent *event)
-{
-    if (!click_.press(event))
-        QLabel::mousePressEvent(event);
-}
-
-void TsLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    const std::optional<bool> click = click_.release(event, rect());
-    if (!click)
-        QLabel::mouseReleaseEvent(event);
-    else if (*click)
-        Q_EMIT clicked();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ClickTracker.h"
-
 #include "DesignFont.h"
 #include "skinfile/SkinnedControl.h"
 
@@ -9,7 +7,7 @@
 #include <QMetaMethod>
 
 // A fixed-size caption that paints only its text, line by line as stored, and
-// reports a left click anywhere in its rectangle.
+// reports a left click anywhere in its rectangle (a double-click is one click).
 class TsLabel : public QLabel, public SkinnedControl, public DesignFont
 {
     Q_OBJECT
@@ -32,10 +30,7 @@ Q_SIGNALS:
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    ClickTracker click_;
     QString labelFor_;
 };

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QWheelEvent>
 
 namespace
 {
@@ -40,6 +41,14 @@ void TsTabBar::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange)
         textWidths_.clear();
     QTabBar::changeEvent(event);
+}
+
+// Pages turn by a click on a tab or by the keys only, as the page controls of Windows
+// programs do; QTabBar would turn them by the wheel too. Nothing around the tabs takes
+// the wheel either.
+void TsTabBar::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
 }
 
 QSize TsTabBar::minimumTabSizeHint(int index) const

@@ -8,7 +8,7 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 fail() { echo "$*"; exit 1; }
 [ -x "$prefix/bin/Project2" ] || fail "no program in bin/"
-entry="$prefix/share/applications/kavorin-zumtrix.desktop"
+entry="$prefix/share/applications/ru.kavorin.zumtrix.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 desktop-file-validate "$entry" || fail "desktop entry does not validate"
 grep -qx 'Name=KAVORIN Zumtrix Бесплатная 1.2' "$entry" || fail "entry not named like the window"

@@ -1,4 +1,5 @@
 #include "TsGroupBox.h"
+#include "TsImage.h"
 #include "TsLabel.h"
 #include "TsPanel.h"
 #include "testing/pixels.h"
@@ -6,7 +7,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-// The controls that only show things: labels, group boxes and the panel.
+#include <functional>
+#include <memory>
+
+// The controls that only show things: labels, group boxes and the panel; and how labels
+// and pictures count clicks.
 class ControlsTest : public QObject
 {
     Q_OBJECT
@@ -133,6 +138,66 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), clicks);
         QCOMPARE(label.cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(label.focusPolicy(), Qt::NoFocus);
+    }
+
+    // Through the window, as the platform hands the clicks on: the second press of a
+    // double-click comes as a press and then a double-click event.
+    void labelsAndPicturesCountADoubleClickOnce_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<std::function<void(QWindow *, QPoint)>>("gesture");
+        QTest::addColumn<int>("clicks");
+        const std::function click = [](QWindow *window, QPoint at) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        };
+        const std::function doubleClick = [](QWindow *window, QPoint at) {
+            QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+        };
+        const std::function twoClicks = [](QWindow *window, QPoint at) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        };
+        const std::function doubleThenClick = [](QWindow *window, QPoint at) {
+            QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        };
+        const std::function rightDoubleClick = [](QWindow *window, QPoint at) {
+            QTest::mouseDClick(window, Qt::RightButton, {}, at);
+        };
+        for (const bool picture : {false, true}) {
+            const char *control = picture ? "picture" : "label";
+            QTest::addRow("%s: click", control) << picture << click << 1;
+            QTest::addRow("%s: double-click", control) << picture << doubleClick << 1;
+            QTest::addRow("%s: two clicks", control) << picture << twoClicks << 2;
+            QTest::addRow("%s: double-click, click", control) << picture << doubleThenClick << 2;
+            QTest::addRow("%s: right double-click", control) << picture << rightDoubleClick << 0;
+        }
+    }
+
+    void labelsAndPicturesCountADoubleClickOnce()
+    {
+        QFETCH(bool, picture);
+        QFETCH(std::function<void(QWindow *, QPoint)>, gesture);
+        QFETCH(int, clicks);
+        QWidget window;
+        window.resize(120, 60);
+        QWidget *control = nullptr;
+        std::unique_ptr<QSignalSpy> spy;
+        if (picture) {
+            auto *image = new TsImage(&window);
+            spy = std::make_unique<QSignalSpy>(image, &TsImage::clicked);
+            control = image;
+        } else {
+            auto *label = new TsLabel(&window);
+            label->setText(QStringLiteral("x"));
+            spy = std::make_unique<QSignalSpy>(label, &TsLabel::clicked);
+            control = label;
+        }
+        control->setGeometry(10, 10, 80, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        gesture(window.windowHandle(), control->geometry().center());
+        QCOMPARE(spy->count(), clicks);
     }
 
     void groupBoxCaptionCentredOnTheBrokenTopLine()
