@@ -1,7 +1,8 @@
 // The real window on the desktops its users have: small screens and large scale factors,
-// with and without a window manager. It opens centred on the screen, and where it is
-// larger than the screen, with its title bar on it, icon first; the keyboard Move of its
-// menu leaves the title bar on the screen, from where a drag brings the window back.
+// with and without a window manager. It opens centred on the screen; where the scale
+// makes it larger than the screen, at the largest scale that fits; where even at 100 % it
+// is larger, with its title bar on the screen, icon first. The keyboard Move of its menu
+// leaves the title bar on the screen, from where a drag brings the window back.
 
 #include "checks.h"
 #include "launcher_rig.h"
@@ -44,6 +45,8 @@ struct PlacementCase {
     const char *scaleGiven = nullptr;
     // Where set, the screen shrinks to this size (xrandr -s) while the window shows.
     ScreenSize shrunk = {};
+    // The scale the window opens at, where not `scale`: the largest that fits the screen.
+    double opensAt = 0;
 };
 
 class Placement : public ::testing::TestWithParam<PlacementCase>
@@ -68,7 +71,8 @@ TEST_P(Placement, CentredWithTheTitleBarOnTheScreen)
     const ScreenSize screen = c.shrunk.width > 0 ? c.shrunk : ScreenSize{c.width, c.height};
 
     // One logical pixel, rounded either way, is what scaling may leave.
-    const int slack = static_cast<int>(std::ceil(c.scale));
+    const double opens = c.opensAt > 0 ? c.opensAt : c.scale;
+    const int slack = static_cast<int>(std::ceil(opens));
     const auto near = [&](int value, double wanted) { return std::abs(value - wanted) <= slack; };
     // Centred where it fits, else its top-left corner in the screen's.
     const auto placed = [&](const Rect &window) {
@@ -89,8 +93,8 @@ TEST_P(Placement, CentredWithTheTitleBarOnTheScreen)
               << (c.openbox ? " openbox" : "") << ": frame at (" << window.x << ", " << window.y << "), "
               << window.width << "x" << window.height << '\n';
 
-    EXPECT_NEAR(window.width, kOuterWidth * c.scale, slack);
-    EXPECT_NEAR(window.height, kOuterHeight * c.scale, slack);
+    EXPECT_NEAR(window.width, kOuterWidth * opens, slack);
+    EXPECT_NEAR(window.height, kOuterHeight * opens, slack);
     if (window.width <= screen.width) {
         EXPECT_NEAR(window.x, (screen.width - window.width) / 2, slack) << "not centred across";
     } else {
@@ -110,10 +114,10 @@ TEST_P(Placement, CentredWithTheTitleBarOnTheScreen)
     const Rect icon = rig.map().frame.at("systemMenuButton");
     const Rect close = rig.map().frame.at("closeButton");
     const auto onScreen = [&](const Rect &part) {
-        const int left = window.x + static_cast<int>(part.x * c.scale);
-        const int right = window.x + static_cast<int>((part.x + part.width) * c.scale);
+        const int left = window.x + static_cast<int>(part.x * opens);
+        const int right = window.x + static_cast<int>((part.x + part.width) * opens);
         return left >= 0 && right <= screen.width && window.y >= 0 &&
-               window.y + static_cast<int>(kTitleHeight * c.scale) <= screen.height;
+               window.y + static_cast<int>(kTitleHeight * opens) <= screen.height;
     };
     EXPECT_TRUE(onScreen(icon));
     if (window.width <= screen.width) {
@@ -122,10 +126,22 @@ TEST_P(Placement, CentredWithTheTitleBarOnTheScreen)
     rig.x().savePng({0, 0, screen.width, screen.height},
                     artifactsDir() / ("placed_" + std::string(c.name) + ".png"));
 
+    // The window answers where it is drawn, and the program it starts is scaled as the
+    // user asked, not as the window had to be.
+    const Point button = rig.map().controls.at("sButton1").click;
+    rig.x().click({window.x + static_cast<int>((LauncherRig::kClientOffset.x + button.x) * opens),
+                   window.y + static_cast<int>((LauncherRig::kClientOffset.y + button.y) * opens)});
+    const std::vector<Record> runs = rig.waitForRecords(1);
+    ASSERT_EQ(runs.size(), 1u) << rig.describe();
+    if (!c.scaleGiven) {
+        EXPECT_EQ(runs[0].count("env.QT_SCALE_FACTOR") ? runs[0].at("env.QT_SCALE_FACTOR") : "(unset)",
+                  c.scale != 1.0 ? std::to_string(c.scale) : "(unset)");
+    }
+
     // And the icon answers there: a click opens the window menu.
     const std::vector<std::string> before = rig.windowsOnScreen();
-    rig.x().click({window.x + static_cast<int>(icon.centre().x * c.scale),
-                   window.y + static_cast<int>(icon.centre().y * c.scale)});
+    rig.x().click({window.x + static_cast<int>(icon.centre().x * opens),
+                   window.y + static_cast<int>(icon.centre().y * opens)});
     EXPECT_FALSE(rig.waitForNewWindow(before, 5s * kSlowdown).empty()) << "no menu at the icon";
 }
 
@@ -134,10 +150,11 @@ const PlacementCase kPlacements[] = {
     {"640x480", 640, 480, 1.0, false},
     {"640x480_openbox", 640, 480, 1.0, true},
     {"1280x1024_scale_1_5", 1280, 1024, 1.5, false},
-    {"1280x1024_scale_2", 1280, 1024, 2.0, false},
-    {"1280x1024_scale_3", 1280, 1024, 3.0, false},
-    {"1280x1024_scale_3_openbox", 1280, 1024, 3.0, true},
-    {"1920x1080_scale_2", 1920, 1080, 2.0, false},
+    {"640x480_scale_1_5", 640, 480, 1.5, false, nullptr, {}, 1.0},
+    {"1280x1024_scale_2", 1280, 1024, 2.0, false, nullptr, {}, 1.77},
+    {"1280x1024_scale_3", 1280, 1024, 3.0, false, nullptr, {}, 1.77},
+    {"1280x1024_scale_3_openbox", 1280, 1024, 3.0, true, nullptr, {}, 1.77},
+    {"1920x1080_scale_2", 1920, 1080, 2.0, false, nullptr, {}, 1.87},
     // Qt would show nothing at these, and say nothing.
     {"1280x1024_scale_0", 1280, 1024, 1.0, false, "0"},
     {"1280x1024_scale_nan", 1280, 1024, 1.0, false, "nan"},

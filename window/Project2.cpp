@@ -2,11 +2,66 @@
 #include "art/art_resources.h"
 #include "art/font_set.h"
 #include "art/typeface.h"
+#include "frame/ScreenFit.h"
+#include "startup/display_hold.h"
 #include "startup/no_display.h"
 #include "startup/process_setup.h"
 
 #include <QApplication>
 #include <QTranslator>
+
+#include <memory>
+
+namespace
+{
+
+constexpr char kScaleFactor[] = "QT_SCALE_FACTOR";
+
+// Qt reads its scale for the whole program once, as the application object is made, from
+// the environment. Set for that moment only: the programs the launcher starts get the
+// environment we were started with.
+class ScaleForQt
+{
+public:
+    explicit ScaleForQt(qreal factor)
+        : wasSet_(qEnvironmentVariableIsSet(kScaleFactor)), previous_(qgetenv(kScaleFactor))
+    {
+        bool ok = false;
+        const qreal given = previous_.toDouble(&ok);
+        qputenv(kScaleFactor, QByteArray::number((ok && given > 0 ? given : 1) * factor, 'g', 17));
+    }
+    ~ScaleForQt()
+    {
+        if (wasSet_)
+            qputenv(kScaleFactor, previous_);
+        else
+            qunsetenv(kScaleFactor);
+    }
+    ScaleForQt(const ScaleForQt &) = delete;
+    ScaleForQt &operator=(const ScaleForQt &) = delete;
+
+private:
+    bool wasSet_;
+    QByteArray previous_;
+};
+
+// The window, ready to show, and what it needs of the application object.
+void makeWindow(QTranslator &qtTexts)
+{
+    QApplication::setDesktopFileName(QStringLiteral("ru.kavorin.zumtrix"));
+
+    // Qt's own texts (the memos' context menu, for one) in Russian, like the rest.
+    if (!qtTexts.isEmpty() || qtTexts.load(QStringLiteral(":/translations/qtbase_ru.qm")))
+        QApplication::installTranslator(&qtTexts);
+
+    initArtResources();
+    installTypefaceFallback();
+
+    // The pages not shown at first are built after the first frame.
+    Form1 = new TForm1(launcher::systemShell(), TForm1::HiddenPages::AfterFirstFrame);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -24,20 +79,28 @@ int main(int argc, char *argv[])
     // The launcher takes nothing from its command line: Qt sees only the program name.
     int qtArgc = argc > 0 ? 1 : 0;
     NoDisplayGuard noDisplay;
-    QApplication application(qtArgc, argv);
+    auto application = std::make_unique<QApplication>(qtArgc, argv);
     noDisplay.release();
-    QApplication::setDesktopFileName(QStringLiteral("ru.kavorin.zumtrix"));
-
-    // Qt's own texts (the memos' context menu, for one) in Russian, like the rest.
     QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral(":/translations/qtbase_ru.qm")))
-        QApplication::installTranslator(&qtTexts);
+    makeWindow(qtTexts);
 
-    initArtResources();
-    installTypefaceFallback();
+    // A window larger than its screen's free area at the desktop's scale opens at the
+    // largest that fits. Qt takes the scale of the whole program only as the application
+    // object is made: the window and the application object are made again, at the scale
+    // that fits. Where the window fits, as nearly always, this costs nothing.
+    if (const qreal factor = screenfit::fittingFactor(Form1->window(), Form1->window()->screen());
+        factor < 1) {
+        delete Form1->window();
+        Form1 = nullptr;
+        {
+            const DisplayHold display;
+            application.reset();
+            const ScaleForQt scale(factor);
+            application = std::make_unique<QApplication>(qtArgc, argv);
+        }
+        makeWindow(qtTexts);
+    }
 
-    // The pages not shown at first are built after the first frame.
-    Form1 = new TForm1(launcher::systemShell(), TForm1::HiddenPages::AfterFirstFrame);
     Form1->window()->show();
     const int exitCode = QApplication::exec();
     delete Form1->window();

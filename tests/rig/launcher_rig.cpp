@@ -205,7 +205,7 @@ void LauncherRig::start()
 
     // The server is ours alone: the first window that shows is the launcher's. (Wine
     // keeps a few windows of one pixel mapped beside it; they are not.)
-    waitUntil(30s * kSlowdown, [&] {
+    waitUntil(windowBound, [&] {
         for (const std::string &id : x_->viewableTopLevels()) {
             Rect rect;
             try {

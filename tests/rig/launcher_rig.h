@@ -98,6 +98,8 @@ public:
     // Where set, the launcher's standard output and error go into it instead of files
     // (printed() then has nothing).
     int outputDescriptor = -1;
+    // How long start() waits for the window to show.
+    std::chrono::milliseconds windowBound = 30s * kSlowdown;
 
     // As root, permissions mean nothing; run the launcher as nobody so that they do.
     void runUnprivileged();

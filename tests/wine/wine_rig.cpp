@@ -38,6 +38,26 @@ WineRig::~WineRig()
 {
     // Takes the program, its stand-ins and Wine's own processes down with the server.
     endWine();
+    if (dpiSet_)
+        writeDpi(96);
+}
+
+// Where winecfg keeps it. The server saves the prefix as it ends, and ended the program
+// starts with a server of its own, on the X server of its case.
+void WineRig::setDpi(int dpi)
+{
+    dpiSet_ = true;
+    if (const std::string failed = writeDpi(dpi); !failed.empty())
+        throw std::runtime_error("could not set Wine's DPI to " + std::to_string(dpi) + ": " + failed);
+}
+
+std::string WineRig::writeDpi(int dpi) const
+{
+    const Finished done = run({WINE64_PATH, "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels",
+                               "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"},
+                              env, 120s);
+    endWine();
+    return done.ok() ? std::string() : done.err + describeStatus(done.status);
 }
 
 void WineRig::endWine() const

@@ -38,11 +38,19 @@ public:
     // Where the window is now, as the X server has it.
     Rect currentWindowRect() { return x().windowRect(windowId()); }
 
+    // The desktop's DPI as Windows reports it (96 is 100 %), for the program started
+    // next; the prefix is shared, so the rig puts it back as it ends.
+    void setDpi(int dpi);
+
 protected:
     std::vector<pid_t> notStartedByLauncher() const override;
 
 private:
     void endWine() const;
+    // What went wrong, "" once it is written.
+    std::string writeDpi(int dpi) const;
+
+    bool dpiSet_ = false;
 };
 
 // Z:\tmp\a\b.exe -> /tmp/a/b.exe: Wine's drive Z is the Unix root.

@@ -17,6 +17,8 @@ namespace e2e
 namespace
 {
 
+using e2e::PrintTo; // rows of the table below print as their names
+
 constexpr int kOuterWidth = 617;
 constexpr int kOuterHeight = 577;
 
@@ -62,6 +64,60 @@ TEST(WineWindow, ShowsItsWindowCentredWithItsCaption)
     EXPECT_EQ(hexField(seen, "exstyle") & kToolWindow, 0ul);
     EXPECT_EQ(rig.x().property(rig.windowId(), "_NET_WM_STATE").find("SKIP_TASKBAR"), std::string::npos);
 }
+
+struct DpiCase {
+    const char *name;
+    int width; // the screen's, in pixels
+    int height;
+    int dpi;        // the desktop's (96 is 100 %)
+    double opensAt; // the scale the window opens at
+};
+
+class WineDpi : public ::testing::TestWithParam<DpiCase>
+{
+};
+
+// At the desktop's scale where the window fits the screen; where it does not, at the
+// largest scale that fits, whole and centred, and it answers where it is drawn.
+TEST_P(WineDpi, OpensAtTheLargestScaleThatFits)
+{
+    const DpiCase &c = GetParam();
+    WineRig rig;
+    rig.desktop.width = c.width;
+    rig.desktop.height = c.height;
+    rig.setDpi(c.dpi);
+    // Where the window does not fit, Wine starts a Qt program and its window twice over.
+    rig.windowBound = 90s * kSlowdown;
+    rig.start();
+    const Rect window = rig.windowRect();
+    std::cout << "screen " << c.width << "x" << c.height << " at " << c.dpi << " DPI: frame at (" << window.x
+              << ", " << window.y << "), " << window.width << "x" << window.height << '\n';
+    EXPECT_NEAR(window.width, kOuterWidth * c.opensAt, 1);
+    EXPECT_NEAR(window.height, kOuterHeight * c.opensAt, 1);
+    EXPECT_NEAR(window.x, (c.width - window.width) / 2, 1);
+    EXPECT_NEAR(window.y, (c.height - window.height) / 2, 1);
+    std::ostringstream rect;
+    rect << window.x << ' ' << window.y << ' ' << window.x + window.width << ' ' << window.y + window.height;
+    EXPECT_EQ(rig.probe().at("rect"), rect.str());
+    rig.x().savePng({0, 0, c.width, c.height}, artifactsDir() / ("wine_dpi_" + std::string(c.name) + ".png"));
+
+    const Point button = rig.map().controls.at("sButton1").click;
+    rig.x().click({window.x + static_cast<int>((LauncherRig::kClientOffset.x + button.x) * c.opensAt),
+                   window.y + static_cast<int>((LauncherRig::kClientOffset.y + button.y) * c.opensAt)});
+    const std::optional<Record> run = rig.waitForSibling("Zumtrix_like_KAVORIN.exe");
+    ASSERT_TRUE(run.has_value()) << "no program at the button";
+    // Scaled as the desktop is, not as the window had to be.
+    EXPECT_EQ(run->at("qt_scale_factor"), "(unset)");
+}
+
+const DpiCase kDpis[] = {
+    {"1366x768_at_120_dpi", 1366, 768, 120, 1.25},
+    {"1366x768_at_144_dpi", 1366, 768, 144, 1.32},
+    {"1920x1080_at_144_dpi", 1920, 1080, 144, 1.5},
+    {"1920x1080_at_192_dpi", 1920, 1080, 192, 1.87},
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WineDpi, ::testing::ValuesIn(kDpis), RowName());
 
 // The pointer starts in the middle of the screen, over a button, when the window opens.
 // Wine learns that it has left only while it is over one of Wine's windows, so it goes

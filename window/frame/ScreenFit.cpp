@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace screenfit
@@ -62,6 +64,25 @@ QList<QRect> desktopAreas(const QWidget *window)
 QPoint toNativePixels(QPoint point, QPoint origin, qreal scale)
 {
     return (point - origin) * scale + origin;
+}
+
+qreal fittingRatio(QSize size, QSize area, qreal ratio)
+{
+    if (size.isEmpty() || (size.width() <= area.width() && size.height() <= area.height()) || ratio <= 1.0)
+        return ratio;
+    const qreal across = (area.width() - 0.5) * ratio / size.width();
+    const qreal down = (area.height() - 0.5) * ratio / size.height();
+    // The tiny addend keeps a whole percent that binary fractions cannot hold exactly.
+    const qreal percent = std::floor(std::min(across, down) * 100 + 1e-9) / 100;
+    return std::clamp(percent, qreal(1), ratio);
+}
+
+qreal fittingFactor(const QWidget *window, const QScreen *screen)
+{
+    if (!screen)
+        return 1;
+    const qreal ratio = screen->devicePixelRatio();
+    return fittingRatio(window->size(), screen->availableGeometry().size(), ratio) / ratio;
 }
 
 } // namespace screenfit

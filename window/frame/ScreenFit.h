@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 
+class QScreen;
 class QWidget;
 
 // Where the frame may stand on the desktop, in global coordinates: the areas are the
@@ -34,5 +35,16 @@ QList<QRect> desktopAreas(const QWidget *window);
 // `origin` (its top-left corner, the same in both) and `scale`: as Qt maps it itself.
 // Scaled alone, a point of a screen that is not at (0, 0) would land far from it.
 QPoint toNativePixels(QPoint point, QPoint origin, qreal scale);
+
+// The device pixels per pixel at which a window of `size` opens on an area of `area`
+// (both in pixels of a screen of `ratio` device pixels each): the screen's own where the
+// window fits, else the largest whole percent at which it does, but never below 100 %,
+// nor above the screen's own. The area's pixels are taken as Qt's rounding of the
+// screen's device pixels may have left them, half a pixel larger than they are.
+qreal fittingRatio(QSize size, QSize area, qreal ratio);
+
+// The factor the scale of the whole program must be multiplied by for `window` to fit
+// the available area of `screen`, as fittingRatio has it: 1 where it fits as it is.
+qreal fittingFactor(const QWidget *window, const QScreen *screen);
 
 } // namespace screenfit

@@ -1,5 +1,6 @@
 // A stand-in for a sibling program on Windows: it writes <its name>.started into its current
-// directory with its own path, its argument count and that directory, then ends.
+// directory with its own path, its argument count, that directory and the Qt scale it was
+// given (QT_SCALE_FACTOR, "(unset)" without), then ends.
 
 #include <windows.h>
 
@@ -25,6 +26,16 @@ fs::path ownPath()
     return buffer;
 }
 
+std::string environmentVariable(const wchar_t *name)
+{
+    std::wstring value(32767, L'\0');
+    const DWORD length = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND)
+        return "(unset)";
+    value.resize(length);
+    return utf8(value);
+}
+
 } // namespace
 
 int main(int argc, char *[])
@@ -37,7 +48,8 @@ int main(int argc, char *[])
         std::ofstream out(temporary);
         out << "module=" << utf8(self) << '\n'
             << "argc=" << argc << '\n'
-            << "cwd=" << utf8(fs::current_path()) << '\n';
+            << "cwd=" << utf8(fs::current_path()) << '\n'
+            << "qt_scale_factor=" << environmentVariable(L"QT_SCALE_FACTOR") << '\n';
     }
     // Renamed into place so that a reader never sees half a marker.
     fs::rename(temporary, marker);

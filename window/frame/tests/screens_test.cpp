@@ -94,6 +94,42 @@ private Q_SLOTS:
         QCOMPARE(screenfit::toNativePixels(point, origin, scale), native);
     }
 
+    // Screens as Qt has them in pixels of their device pixel ratio (Windows at 144 DPI:
+    // 1.5), the pixels rounded; the window opens at the ratio returned.
+    void scaleFitsTheWindowToTheArea_data()
+    {
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<qreal>("opensAt");
+        QTest::addRow("fits") << QSize(1024, 768) << 1.0 << 1.0;
+        QTest::addRow("fits at 150 percent") << QSize(853, 683) << 1.5 << 1.5;
+        QTest::addRow("exactly its size at 200 percent") << QSize(617, 577) << 2.0 << 2.0;
+        QTest::addRow("1366x768 at 144 DPI, too low") << QSize(911, 512) << 1.5 << 1.32;
+        QTest::addRow("1366x768 at 192 DPI, too low") << QSize(683, 384) << 2.0 << 1.32;
+        QTest::addRow("1366x768 at 120 DPI, fits") << QSize(1093, 614) << 1.25 << 1.25;
+        QTest::addRow("1920x1080 at 200 percent, too low") << QSize(960, 540) << 2.0 << 1.87;
+        QTest::addRow("1280x1024 at 300 percent, too small") << QSize(427, 341) << 3.0 << 1.77;
+        QTest::addRow("too narrow") << QSize(500, 900) << 2.0 << 1.61;
+        QTest::addRow("too small at 100 percent too, 100 percent") << QSize(427, 320) << 1.5 << 1.0;
+        QTest::addRow("too small at 100 percent, stays") << QSize(640, 480) << 1.0 << 1.0;
+        QTest::addRow("below 100 percent already, stays") << QSize(600, 500) << 0.75 << 0.75;
+    }
+
+    void scaleFitsTheWindowToTheArea()
+    {
+        QFETCH(QSize, area);
+        QFETCH(qreal, ratio);
+        QFETCH(qreal, opensAt);
+        const qreal ratioFound = screenfit::fittingRatio(kFrame, area, ratio);
+        QCOMPARE(ratioFound, opensAt);
+        // In device pixels as Qt rounds them, the whole window within the area.
+        const QSize device = kFrame * ratioFound;
+        if (ratioFound < ratio && ratioFound > 1) {
+            QVERIFY(device.width() <= qFloor((area.width() - 0.5) * ratio));
+            QVERIFY(device.height() <= qFloor((area.height() - 0.5) * ratio));
+        }
+    }
+
     void gripStaysOnAScreen_data()
     {
         QTest::addColumn<QPoint>("wanted");
