@@ -37,6 +37,7 @@ KEPT = {
     "geometry": ANY,
     "layoutDirection": ANY,
     "accessibleName": ANY,
+    "accessibleDescription": ANY,
     "visible": ANY,
     "windowTitle": {"TForm1"},
     "windowIcon": {"TForm1"},
@@ -109,6 +110,9 @@ def convert_widget(source, design_class):
                 centered = node.find("bool").text == "true"
             elif key == "centered" and cls == "TsMemo":
                 pass  # a plain text edit has no centred lines
+            elif key == "labelFor" and cls == "TsLabel":
+                # A stock label names its list for screen readers through its buddy.
+                target.append(prop("buddy", "cstring", node.find("string").text))
             elif key == "text" and cls == "TsMemo":
                 target.append(prop("plainText", "string", string_of(node)))
             elif key == "text" and cls in ("TsLabel", "TsButton", "TsPanel"):
