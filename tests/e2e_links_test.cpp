@@ -43,7 +43,14 @@ TEST_P(LinkControl, OpensItsAddressOnce)
     else
         rig.click(c.control);
 
-    const std::vector<Record> records = rig.settledRecords(1, kSentinel[c.page]);
+    // Where the control is its page's own sentinel, a second click on it at once would be
+    // a double-click, which a picture takes as one click: the home page's sentinel then.
+    int sentinelPage = c.page;
+    if (c.control == kSentinel[c.page]) {
+        sentinelPage = 0;
+        rig.clickTab(0);
+    }
+    const std::vector<Record> records = rig.settledRecords(1, kSentinel[sentinelPage]);
     ASSERT_EQ(records.size(), 1u) << rig.describe();
     EXPECT_TRUE(opened(records[0], c.address));
     EXPECT_EQ(environmentChanges(environmentOf(records[0]), rig.env), "") << "the opener's environment";

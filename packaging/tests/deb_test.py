@@ -106,8 +106,11 @@ class Deb(unittest.TestCase):
         for package in NEEDED:
             self.assertIn(package, names)
         # The library packages carry the version dpkg-shlibdeps worked out; none is typed.
+        # Where every symbol the program takes is as old as the library itself (libxcb1's
+        # symbols file says 0 for them), dpkg-shlibdeps names the package with no version.
+        unversioned = {"libxcb1"}
         for d in depends:
-            if d.startswith("lib"):
+            if d.startswith("lib") and d not in unversioned:
                 self.assertRegex(d, r"\(>= [^)]+\)$")
 
     def test_depends_on_the_packages_of_every_face_of_the_font_set(self):

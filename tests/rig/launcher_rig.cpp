@@ -3,6 +3,7 @@
 #include "testing/long_paths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -140,6 +141,13 @@ WindowMap LauncherRig::measure() const
     // The measuring is no part of the case: whatever Qt makes in a TMPDIR of the case's
     // (a runtime folder) is not the launcher's doing.
     offscreen.erase("TMPDIR");
+    // A scale the launcher refuses (and shows at 1 instead) would leave the measuring
+    // run without a first frame, so without its later pages: measure at 1 as well.
+    if (const auto scale = offscreen.find("QT_SCALE_FACTOR"); scale != offscreen.end()) {
+        const double factor = std::strtod(scale->second.c_str(), nullptr);
+        if (!std::isfinite(factor) || factor <= 0 || factor > 53)
+            offscreen.erase(scale);
+    }
     offscreen["QT_QPA_PLATFORM"] = "offscreen";
     std::vector<std::string> argv = hiding(false);
     argv.push_back(GEOMETRY_PATH);
