@@ -109,6 +109,9 @@ void SkinFrame::setForm(QWidget *form)
         const qreal opacity = designOpacity(form);
         form->setParent(this);
         form->installEventFilter(this);
+        // The frame lives for its form: a form its owner destroys first takes the frame
+        // along (later, so never inside the frame's own deletion of its children).
+        connect(form, &QObject::destroyed, this, &QObject::deleteLater);
         setWindowTitle(title);
         setWindowIcon(icon);
         // A Wayland compositor draws windows as opaque as it likes; Qt only warns there.
