@@ -22,22 +22,27 @@ using e2e::PrintTo; // rows of the table below print as their names
 namespace expected = support::expected;
 
 // The launcher on a session bus with the accessibility bus, as a desktop with a screen
-// reader on gives it.
+// reader on gives it: the bus named by its address, or (as systemd keeps it) at
+// $XDG_RUNTIME_DIR/bus with the address left unset.
 struct ScreenReaderSession {
-    ScreenReaderSession()
+    explicit ScreenReaderSession(bool atRuntimeDir = false, bool addressGiven = true)
     {
-        const std::string bus = "unix:path=" + (rig.root / "session_bus").string();
+        const fs::path socket = atRuntimeDir ? rig.runtime / "bus" : rig.root / "session_bus";
+        const std::string bus = "unix:path=" + socket.string();
         // The accessibility bus goes into the case's runtime folder: elsewhere every case
         // would share the user's one, ~/.cache/at-spi/bus, and cases side by side would meet.
         session = {{"PATH", "/usr/local/bin:/usr/bin:/bin"},
                    {"DBUS_SESSION_BUS_ADDRESS", bus},
                    {"XDG_RUNTIME_DIR", rig.runtime.string()}};
         sessionBus = Child(daemon({"dbus-daemon", "--session", "--nofork", "--address=" + bus}, "dbus.log"));
-        if (!waitUntil(10s * kSlowdown, [&] { return fs::exists(rig.root / "session_bus"); }))
+        if (!waitUntil(10s * kSlowdown, [&] { return fs::exists(socket); }))
             throw std::runtime_error("no session bus");
         accessibilityBus =
             Child(daemon({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, "atspi.log"));
-        rig.env["DBUS_SESSION_BUS_ADDRESS"] = bus;
+        if (addressGiven)
+            rig.env["DBUS_SESSION_BUS_ADDRESS"] = bus;
+        else
+            rig.env.erase("DBUS_SESSION_BUS_ADDRESS");
         // Qt speaks AT-SPI when a screen reader is on; no desktop here says one is.
         rig.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
         rig.start();
@@ -151,33 +156,9 @@ class AtSpiBus : public ::testing::TestWithParam<BusCase>
 TEST_P(AtSpiBus, TitleBarControlsAreNamedThroughAtSpi)
 {
     const BusCase &c = GetParam();
-    LauncherRig rig;
-    const fs::path socket = c.atRuntimeDir ? rig.runtime / "bus" : rig.root / "session_bus";
-    const std::string bus = "unix:path=" + socket.string();
-    // The accessibility bus goes into the case's runtime folder: elsewhere every case
-    // would share the user's one, ~/.cache/at-spi/bus, and cases side by side would meet.
-    const Environment session = {{"PATH", "/usr/local/bin:/usr/bin:/bin"},
-                                 {"DBUS_SESSION_BUS_ADDRESS", bus},
-                                 {"XDG_RUNTIME_DIR", rig.runtime.string()}};
-    // A bus daemon with its output in a log of its own.
-    const auto daemon = [&](std::vector<std::string> argv, const std::string &log) {
-        SpawnSpec spec;
-        spec.argv = std::move(argv);
-        spec.env = session;
-        spec.out = rig.root / log;
-        spec.err = rig.root / log;
-        return spec;
-    };
-    Child sessionBus(daemon({"dbus-daemon", "--session", "--nofork", "--address=" + bus}, "dbus.log"));
-    ASSERT_TRUE(waitUntil(10s * kSlowdown, [&] { return fs::exists(socket); }));
-    Child accessibilityBus(daemon({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, "atspi.log"));
-    if (c.addressGiven)
-        rig.env["DBUS_SESSION_BUS_ADDRESS"] = bus;
-    else
-        rig.env.erase("DBUS_SESSION_BUS_ADDRESS");
-    // Qt speaks AT-SPI when a screen reader is on; no desktop here says one is.
-    rig.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
-    rig.start();
+    ScreenReaderSession s(c.atRuntimeDir, c.addressGiven);
+    LauncherRig &rig = s.rig;
+    const Environment &session = s.session;
 
     const Finished read = run({"/usr/bin/python3", ATSPI_SCRIPT}, session, 60s * kSlowdown);
     ASSERT_TRUE(read.ok()) << read.err;
