@@ -11,12 +11,17 @@
                    page (line breaks in NAME as in the tree), for each in turn
   listen           prints "ready", then one line per event a screen reader speaks from,
                    "<event>|<role>|<name>|<page>|<actions>", until it is ended
+  review PAGE      a screen reader's review of PAGE from what it keeps: prints "ready";
+                   from the first focus on another page on, at each focus
+                   "focus|<role>|<name>|<page>", then "kept|<role>|<name>|<kept>|<now>"
+                   per object of PAGE with the states kept of it and those it has now
+                   ("visible", "showing"), then "end"; until it is ended
 """
 import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 
 def launcher():
@@ -150,6 +155,57 @@ def listen():
     loop.run()
 
 
+def review(reviewed):
+    """Keeps what it learns as a screen reader does: libatspi caches the states it read
+    while its own main loop runs and from then on changes them only as events say."""
+    app = launcher()
+    started = False
+
+    # What each has now is asked of the launcher past the cache (clearing it would end
+    # the caching of what is read again).
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+    told = (("visible", pyatspi.STATE_VISIBLE), ("showing", pyatspi.STATE_SHOWING))
+
+    def kept_and_now(node):
+        kept = node.getState()
+        words = bus.call_sync(node.app.bus_name, node.path, "org.a11y.atspi.Accessible", "GetState", None,
+                              GLib.VariantType("(au)"), Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+        now = [bool(words[int(state) // 32] & (1 << (int(state) % 32))) for _, state in told]
+        return [",".join(name for name, state in told if kept.contains(state)),
+                ",".join(name for (name, _), has in zip(told, now) if has)]
+
+    def focused(event):
+        nonlocal started
+        source = event.source
+        if source is None or not event.detail1:
+            return
+        try:
+            if source.getApplication() != app:
+                return
+            page = page_of(source)
+            # The first reading of the page is while another page shows, as a reader
+            # meets a page's controls when the user went on before reviewing them.
+            started = started or page not in ("", reviewed)
+            if not started:
+                return
+            print("|".join(["focus", source.getRoleName(), one_line(source.name), one_line(page)]))
+            for node, on in walk(app, only=reviewed):
+                if on == reviewed:
+                    print("|".join(["kept", node.getRoleName(), one_line(node.name)] + kept_and_now(node)))
+            print("end", flush=True)
+        except Exception as error:  # an object gone as the event arrives
+            print(f"gone|{event.type}|{error}", flush=True)
+
+    pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+    print("ready", flush=True)
+    pyatspi.Registry.start(gil=False)
+
+
 if __name__ == "__main__":
     command = sys.argv[1] if len(sys.argv) > 1 else "tree"
     if command == "find":
@@ -161,5 +217,7 @@ if __name__ == "__main__":
             press(*sys.argv[first:first + 3])
     elif command == "listen":
         listen()
+    elif command == "review" and len(sys.argv) == 3:
+        review(sys.argv[2])
     else:
         sys.exit(__doc__)

@@ -75,13 +75,16 @@ struct ScreenReaderSession {
 };
 
 // What a screen reader hears while a case runs: atspi_window.py's listener, one line per
-// event, "<event>|<role>|<name>|<page>|<actions>".
+// event, "<event>|<role>|<name>|<page>|<actions>"; or what its review keeps of a page.
 class Listener
 {
 public:
-    explicit Listener(const ScreenReaderSession &session) : log_(session.rig.root / "heard.log")
+    explicit Listener(const ScreenReaderSession &session, const std::vector<std::string> &how = {"listen"})
+        : log_(session.rig.root / (how.front() + ".log"))
     {
-        child_ = Child(session.daemon({"/usr/bin/python3", ATSPI_WINDOW_SCRIPT, "listen"}, "heard.log"));
+        std::vector<std::string> argv = {"/usr/bin/python3", ATSPI_WINDOW_SCRIPT};
+        argv.insert(argv.end(), how.begin(), how.end());
+        child_ = Child(session.daemon(argv, log_.filename().string()));
         if (!waitUntil(30s * kSlowdown, [&] { return lines().size() > 0 && lines().front() == "ready"; }))
             throw std::runtime_error("the listener did not start: " + text());
     }
@@ -119,6 +122,17 @@ private:
     fs::path log_;
     Child child_;
 };
+
+// The fields of a line the clients print, split at each "|".
+std::vector<std::string> fields(const std::string &line)
+{
+    std::vector<std::string> split;
+    std::size_t from = 0;
+    for (std::size_t bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1)
+        split.push_back(line.substr(from, bar - from));
+    split.push_back(line.substr(from));
+    return split;
+}
 
 // "<role>|<name>|<actions>" per push button, from atspi_title_bar.py.
 std::map<std::string, std::string> buttonsByName(const std::string &printed)
@@ -295,17 +309,6 @@ const Seen kEveryControl[] = {
 const std::set<std::string> kControlRoles = {"page tab",  "label",       "link",  "image",
                                              "combo box", "push button", "panel", "text"};
 
-std::vector<std::string> fields(const std::string &line)
-{
-    std::vector<std::string> parts;
-    std::istringstream in(line);
-    for (std::string part; std::getline(in, part, '|');)
-        parts.push_back(part);
-    if (!line.empty() && line.back() == '|')
-        parts.emplace_back();
-    return parts;
-}
-
 TEST(RealWindow, EveryControlOfThePagesIsNamedForAScreenReader)
 {
     ScreenReaderSession s;
@@ -415,12 +418,7 @@ TEST(RealWindow, ControlsOfAPageShownAgainShowForAScreenReader)
 {
     ScreenReaderSession s;
     Listener heard(s);
-    const std::string hid = "object:state-changed:showing:0|";
-    const std::string showed = "object:state-changed:showing:1|";
-    const auto onHome = [](const std::string &line) {
-        return line.find("|" + std::string(kHome) + "|") != std::string::npos;
-    };
-
+    Listener review(s, {"review", kHome});
     // Each time from the tabs into the page: heard after all that the switch told.
     s.rig.clickTab(1);
     s.rig.x().key("Tab");
@@ -439,19 +437,48 @@ TEST(RealWindow, ControlsOfAPageShownAgainShowForAScreenReader)
     std::set<std::string> hidden;
     std::set<std::string> shownAgain;
     for (std::size_t i = 0; i < all.size(); ++i) {
-        if (!onHome(all[i]))
+        const std::vector<std::string> field = fields(all[i]);
+        if (field.size() < 4 || field[3] != kHome)
             continue;
-        const std::string control = all[i].substr(0, all[i].find("|" + std::string(kHome) + "|"));
-        if (i < *away && control.starts_with(hid))
-            hidden.insert(control.substr(hid.size()));
-        if (i > *away && control.starts_with(showed))
-            shownAgain.insert(control.substr(showed.size()));
+        const std::string control = field[1] + "|" + field[2];
+        if (i < *away && field[0] == "object:state-changed:showing:0")
+            hidden.insert(control);
+        if (i > *away && field[0] == "object:state-changed:showing:1")
+            shownAgain.insert(control);
     }
     // The labels and pictures are what a reader meets only in its review.
     EXPECT_TRUE(hidden.count("label|Рекомендую!")) << heard.text();
     EXPECT_TRUE(hidden.count("link|Вход на сайт Zumtrix")) << heard.text();
     for (const std::string &control : hidden)
         EXPECT_TRUE(shownAgain.count(control)) << "hidden for good: " << control;
+
+    // A reader that first read the page's controls while it was hidden keeps them as the
+    // events tell: once the page is back, what it kept of each is what each has now.
+    const auto first = review.waitFor("focus|push button|Перейти|" + std::string(kPro));
+    const auto back = review.waitFor("focus|combo box|Максимальная|" + std::string(kHome));
+    ASSERT_TRUE(first && back) << review.text();
+    ASSERT_TRUE(review.waitFor("end", *back)) << review.text();
+    const std::vector<std::string> kept = review.lines();
+    // "<role>|<name>" of each control read after a focus, with [kept, now].
+    const auto block = [&](std::size_t focus) {
+        std::map<std::string, std::pair<std::string, std::string>> states;
+        for (std::size_t i = focus + 1; i < kept.size() && kept[i] != "end"; ++i) {
+            const std::vector<std::string> field = fields(kept[i]);
+            if (field.size() == 5)
+                states[field[1] + "|" + field[2]] = {field[3], field[4]};
+        }
+        return states;
+    };
+    const auto whileHidden = block(*first);
+    const auto whenBack = block(*back);
+    for (const std::string &control : hidden) {
+        ASSERT_TRUE(whileHidden.count(control) && whenBack.count(control)) << control << "\n"
+                                                                           << review.text();
+        EXPECT_EQ(whileHidden.at(control).first, "") << control;
+        EXPECT_EQ(whenBack.at(control).second, "visible,showing") << control;
+    }
+    for (const auto &[control, states] : whenBack)
+        EXPECT_EQ(states.first, states.second) << "kept, then now: " << control;
 }
 } // namespace
 } // namespace e2e
