@@ -1,7 +1,10 @@
 #include "startup/message_line.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #if defined(__unix__)
 #include <cerrno>
@@ -126,7 +129,19 @@ void print(const QString &what)
 
 void endWith(const QString &what)
 {
-    print(what);
+    // Two threads can meet the same end at once (Qt's Wayland platform reports a broken
+    // connection from its event thread and the main thread): the first says why, the
+    // others wait for it to end the program, so that its line goes out whole and alone.
+    static std::atomic<std::thread::id> ending{};
+    std::thread::id none{};
+    const std::thread::id self = std::this_thread::get_id();
+    if (ending.compare_exchange_strong(none, self)) {
+        print(what);
+        std::_Exit(1);
+    }
+    // A line that itself ends the program (a warning while it was printed) ends it at once.
+    while (none != self)
+        std::this_thread::sleep_for(std::chrono::hours(1));
     std::_Exit(1);
 }
 
