@@ -1,6 +1,6 @@
 // The window as a screen reader meets it: through AT-SPI, on a session bus of the test's
 // own with the accessibility bus started on it, read by the stock Python client
-// (atspi_title_bar.py for the title bar, atspi_window.py for the pages and the menu).
+// atspi_window.py.
 
 #include "checks.h"
 #include "launcher_rig.h"
@@ -134,19 +134,17 @@ std::vector<std::string> fields(const std::string &line)
     return split;
 }
 
-// "<role>|<name>|<actions>" per push button, from atspi_title_bar.py.
-std::map<std::string, std::string> buttonsByName(const std::string &printed)
+// "<role>|<actions>" of each control outside the pages, by its name, from the tree.
+std::map<std::string, std::string> outsideThePages(const std::string &printed)
 {
-    std::map<std::string, std::string> buttons;
+    std::map<std::string, std::string> controls;
     std::istringstream lines(printed);
     for (std::string line; std::getline(lines, line);) {
-        const std::size_t bar = line.find('|');
-        const std::size_t second = line.find('|', bar + 1);
-        if (bar != std::string::npos && second != std::string::npos)
-            buttons[line.substr(bar + 1, second - bar - 1)] =
-                line.substr(0, bar) + "|" + line.substr(second + 1);
+        const std::vector<std::string> field = fields(line);
+        if (field.size() == 7 && field[0].empty())
+            controls[field[2]] = field[1] + "|" + field[5];
     }
-    return buttons;
+    return controls;
 }
 
 // Where the user's session bus is, and how the launcher is told.
@@ -172,11 +170,10 @@ TEST_P(AtSpiBus, TitleBarControlsAreNamedThroughAtSpi)
     const BusCase &c = GetParam();
     ScreenReaderSession s(c.atRuntimeDir, c.addressGiven);
     LauncherRig &rig = s.rig;
-    const Environment &session = s.session;
 
-    const Finished read = run({"/usr/bin/python3", ATSPI_SCRIPT}, session, 60s * kSlowdown);
+    const Finished read = s.client({"tree"});
     ASSERT_TRUE(read.ok()) << read.err;
-    const std::map<std::string, std::string> buttons = buttonsByName(read.out);
+    const std::map<std::string, std::string> buttons = outsideThePages(read.out);
     // Each a button a screen reader can press, named as Windows names it in Russian.
     for (const char *name : {"Системное меню", "Свернуть", "Закрыть"}) {
         SCOPED_TRACE(name);
@@ -187,7 +184,7 @@ TEST_P(AtSpiBus, TitleBarControlsAreNamedThroughAtSpi)
 
     // Pressed by the reader, the icon opens the window menu below it, as a click does.
     const std::vector<std::string> before = rig.windowsOnScreen();
-    const Finished press = run({"/usr/bin/python3", ATSPI_SCRIPT, "press", "Системное меню"}, session, 60s);
+    const Finished press = s.client({"press", "", "Системное меню", "push button"});
     ASSERT_TRUE(press.ok()) << press.err;
     const std::string menu = rig.waitForNewWindow(before, 10s * kSlowdown);
     ASSERT_FALSE(menu.empty()) << "no menu opened";
