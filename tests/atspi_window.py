@@ -9,6 +9,9 @@
   press PAGE NAME ROLE [PAGE NAME ROLE ...]
                    does the first action of the object of that name and role on that
                    page (line breaks in NAME as in the tree), for each in turn
+  text PAGE NAME ROLE
+                   prints the text of the object of that name and role on that page, as a
+                   screen reader reads it (a list's value where it has no selection)
   listen           prints "ready", then one line per event a screen reader speaks from,
                    "<event>|<role>|<name>|<page>|<actions>", until it is ended
   review PAGE      a screen reader's review of PAGE from what it keeps: prints "ready";
@@ -107,12 +110,23 @@ def tree():
                         ",".join(actions(node)), "showing" if showing else "hidden"]))
 
 
-def press(page, name, role):
+def named(page, name, role):
     for node, on in walk(launcher(), only=page):
         if on == page and one_line(node.name) == name and node.getRoleName() == role:
-            node.queryAction().doAction(0)
-            return
+            return node
     sys.exit(f"no {role} named {name} on the page {page}")
+
+
+def press(page, name, role):
+    named(page, name, role).queryAction().doAction(0)
+
+
+def text(page, name, role):
+    try:
+        shown = named(page, name, role).queryText()
+    except NotImplementedError:
+        sys.exit(f"the {role} named {name} has no text")
+    print(one_line(shown.getText(0, -1)))
 
 
 # What a screen reader speaks from: a new focus (and the active descendant a container
@@ -215,6 +229,8 @@ if __name__ == "__main__":
     elif command == "press" and len(sys.argv) > 2 and (len(sys.argv) - 2) % 3 == 0:
         for first in range(2, len(sys.argv), 3):
             press(*sys.argv[first:first + 3])
+    elif command == "text" and len(sys.argv) == 5:
+        text(*sys.argv[2:])
     elif command == "listen":
         listen()
     elif command == "review" and len(sys.argv) == 3:

@@ -363,8 +363,9 @@ TEST(RealWindow, LinksPressedByAScreenReaderOpenTheirPageOnce)
         EXPECT_TRUE(opened(found[i], links[i].address)) << links[i].page << ": " << links[i].name;
 }
 
-// What a screen reader speaks from reaches it: a closed list's new entry as the focused
-// entry, the page the focus enters by name, the window menu's first entry as it opens.
+// What a screen reader speaks from reaches it: a list's entry as its value, a closed
+// list's new entry as the focused entry, the page the focus enters by name, the window
+// menu's first entry as it opens.
 TEST(RealWindow, AScreenReaderHearsListsPagesAndTheMenu)
 {
     ScreenReaderSession s;
@@ -379,11 +380,17 @@ TEST(RealWindow, AScreenReaderHearsListsPagesAndTheMenu)
                                        "ShowMenu(Вниз),Press(Вниз)");
     ASSERT_TRUE(focused) << heard.text();
 
+    // What is chosen is the list's text, which a screen reader says as its value.
+    const Finished chosen = s.client({"text", kHome, "Google Chrome", "combo box"});
+    EXPECT_EQ(chosen.out, "Google Chrome\n") << chosen.err;
+
     // The list stays closed: its new entry is said as the focused entry of its list.
     s.rig.x().key("Down");
     EXPECT_TRUE(
         heard.waitFor("object:state-changed:focused:1|list item|Яндекс.Браузер" + home + "Toggle", *focused))
         << heard.text();
+    const Finished changed = s.client({"text", kHome, "Яндекс.Браузер", "combo box"});
+    EXPECT_EQ(changed.out, "Яндекс.Браузер\n") << changed.err;
 
     // From a button of this page into the next page: its first control, on the page named.
     s.rig.x().key("Tab");

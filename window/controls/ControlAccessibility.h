@@ -2,9 +2,10 @@
 
 // What screen readers are told about the design's controls beyond what Qt tells of the
 // widgets they derive from: pictures and notes that open a page as links, pages named
-// as their tabs, a closed list's new entry. Each control installs it as it is built:
-// Qt keeps the interface it made first for each object.
+// as their tabs, a list's entry as its text, a closed list's new entry. Each control
+// installs it as it is built: Qt keeps the interface it made first for each object.
 
+#include "TsComboBox.h"
 #include "TsImage.h"
 #include "TsLabel.h"
 #include "TsPageControl.h"
@@ -14,7 +15,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QStackedWidget>
+
+#include <algorithm>
 
 namespace controlaccessibility
 {
@@ -118,6 +122,103 @@ public:
     explicit PageStackAccessible(QStackedWidget *stack) : QAccessibleWidget(stack, QAccessible::Client) {}
 };
 
+// A list as Qt presents one (its popup its only child, its entry its name and value,
+// opened by its actions), whose entry is also its text. A screen reader says a list's
+// value from its selection, which Qt 6.4 does not give over AT-SPI, or else from its
+// text: without one, moving onto a list says what it chooses but not what is chosen.
+class ListAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit ListAccessible(TsComboBox *list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == list()->view() ? 0 : -1;
+    }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString said;
+        if (t == QAccessible::Name || t == QAccessible::Value)
+            said = list()->currentText();
+        else if (t == QAccessible::Accelerator)
+            said = QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+        return said.isEmpty() ? QAccessibleWidget::text(t) : said;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = list()->view()->isVisible();
+        return state;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    void doAction(const QString &action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (list()->view()->isVisible())
+            list()->hidePopup();
+        else
+            list()->showPopup();
+    }
+
+    // The text: the entry shown, read only, with no caret and nothing selected.
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString entry = list()->currentText();
+        const int from = std::clamp(startOffset, 0, int(entry.size()));
+        const int to = endOffset < 0 ? int(entry.size()) : std::clamp(endOffset, from, int(entry.size()));
+        return entry.mid(from, to - from);
+    }
+    int characterCount() const override { return int(list()->currentText().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QRect at = list()->characterRect(offset);
+        return at.isNull() ? QRect() : at.translated(list()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        for (int offset = 0; offset < characterCount(); ++offset)
+            if (characterRect(offset).contains(point))
+                return offset;
+        return -1;
+    }
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    TsComboBox *list() const { return static_cast<TsComboBox *>(widget()); }
+};
+
 inline QAccessibleInterface *controlAccessible(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -127,6 +228,8 @@ inline QAccessibleInterface *controlAccessible(const QString &className, QObject
         return new ClickableAccessible(widget, QAccessible::Graphic);
     if (className == "TsLabel"_L1)
         return new ClickableAccessible(widget, QAccessible::StaticText);
+    if (className == "TsComboBox"_L1)
+        return new ListAccessible(static_cast<TsComboBox *>(widget));
     if (className == "TsTabSheet"_L1)
         return new PageAccessible(static_cast<TsTabSheet *>(widget));
     if (className == "QStackedWidget"_L1 && qobject_cast<TsPageControl *>(widget->parentWidget()))

@@ -21,11 +21,29 @@ constexpr int kArrowWidth = 17;
 
 TsComboBox::TsComboBox(QWidget *parent) : QComboBox(parent), DesignFont(this)
 {
+    controlaccessibility::install();
     setEditable(false);
     // Queued: where choosing the entry takes the focus to another page, that page is said.
     connect(
         this, &QComboBox::currentIndexChanged, this, [this] { controlaccessibility::announceEntry(this); },
         Qt::QueuedConnection);
+}
+
+// The entry's text sits at the top of its box, as the original lists draw it.
+QRect TsComboBox::entryBox() const
+{
+    return {kTextLeft, kTextTop, width() - kTextLeft - kArrowWidth, height() - kTextTop};
+}
+
+QRect TsComboBox::characterRect(int offset) const
+{
+    const QString text = currentText();
+    if (offset < 0 || offset >= text.size())
+        return {};
+    const QFontMetrics metrics = fontMetrics();
+    const QRect box = entryBox();
+    return {box.left() + metrics.horizontalAdvance(text.left(offset)), box.top(),
+            metrics.horizontalAdvance(text.mid(offset, 1)), metrics.height()};
 }
 
 void TsComboBox::showPopup()
@@ -89,8 +107,7 @@ void TsComboBox::paintEvent(QPaintEvent *)
     painter.drawPolygon(arrow, 3);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    // The entry's text sits at the top of its box, as the original lists draw it.
-    const QRect textBox(kTextLeft, kTextTop, width() - kTextLeft - kArrowWidth, height() - kTextTop);
+    const QRect textBox = entryBox();
     painter.setPen(QColor::fromRgb(s.comboBoxText));
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, currentText());
 

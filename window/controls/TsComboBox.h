@@ -16,6 +16,8 @@ public:
     explicit TsComboBox(QWidget *parent = nullptr);
 
     void showPopup() override;
+    // Where the character at `offset` of the entry shown is drawn, in the list's pixels.
+    QRect characterRect(int offset) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -23,6 +25,7 @@ protected:
     void skinChanged() override;
 
 private:
+    QRect entryBox() const;
     void skinPopup();
 
     bool popupSkinned_ = false;
