@@ -122,10 +122,11 @@ public:
     explicit PageStackAccessible(QStackedWidget *stack) : QAccessibleWidget(stack, QAccessible::Client) {}
 };
 
-// A list as Qt presents one (its popup its only child, its entry its name and value,
-// opened by its actions), whose entry is also its text. A screen reader says a list's
-// value from its selection, which Qt 6.4 does not give over AT-SPI, or else from its
-// text: without one, moving onto a list says what it chooses but not what is chosen.
+// A list as Qt presents one (its popup its only child, its entry its value, and over
+// AT-SPI its name too, opened by its actions), whose entry is also its text over AT-SPI.
+// There a screen reader says a list's value from its selection, which Qt 6.4 does not
+// give, or else from its text: without one, moving onto a list says what it chooses but
+// not what is chosen. Windows' screen readers take the value as it is.
 class ListAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
@@ -133,12 +134,17 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
+#ifdef Q_OS_UNIX
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface *>(this);
+#endif
         return QAccessibleWidget::interface_cast(type);
     }
 
-    int childCount() const override { return 1; }
+    int childCount() const override
+    {
+        return 1;
+    }
     QAccessibleInterface *child(int index) const override
     {
         return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
@@ -147,12 +153,21 @@ public:
     {
         return child && child->object() == list()->view() ? 0 : -1;
     }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override
+    {
+        return nullptr;
+    }
 
     QString text(QAccessible::Text t) const override
     {
         QString said;
-        if (t == QAccessible::Name || t == QAccessible::Value)
+#ifdef Q_OS_UNIX
+        // AT-SPI gives the caption by the list's relation to it; elsewhere it is the name.
+        const bool entry = t == QAccessible::Name || t == QAccessible::Value;
+#else
+        const bool entry = t == QAccessible::Value;
+#endif
+        if (entry)
             said = list()->currentText();
         else if (t == QAccessible::Accelerator)
             said = QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
@@ -167,8 +182,14 @@ public:
         return state;
     }
 
-    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    QStringList actionNames() const override
+    {
+        return {showMenuAction(), pressAction()};
+    }
+    QStringList keyBindingsForAction(const QString &) const override
+    {
+        return {};
+    }
     void doAction(const QString &action) override
     {
         if (action != showMenuAction() && action != pressAction())
@@ -187,7 +208,10 @@ public:
         const int to = endOffset < 0 ? int(entry.size()) : std::clamp(endOffset, from, int(entry.size()));
         return entry.mid(from, to - from);
     }
-    int characterCount() const override { return int(list()->currentText().size()); }
+    int characterCount() const override
+    {
+        return int(list()->currentText().size());
+    }
     QRect characterRect(int offset) const override
     {
         const QRect at = list()->characterRect(offset);
@@ -200,12 +224,21 @@ public:
                 return offset;
         return -1;
     }
-    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override
+    {
+        return 0;
+    }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
+    int cursorPosition() const override
+    {
+        return 0;
+    }
     void setCursorPosition(int) override {}
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int *startOffset, int *endOffset) const override
@@ -216,7 +249,10 @@ public:
     }
 
 private:
-    TsComboBox *list() const { return static_cast<TsComboBox *>(widget()); }
+    TsComboBox *list() const
+    {
+        return static_cast<TsComboBox *>(widget());
+    }
 };
 
 inline QAccessibleInterface *controlAccessible(const QString &className, QObject *object)

@@ -139,7 +139,8 @@ void endWith(const QString &what)
         print(what);
         std::_Exit(1);
     }
-    // A line that itself ends the program (a warning while it was printed) ends it at once.
+    // Only the thread whose line is going out may come back here (a warning about that
+    // very line): it ends at once; any other waits for the end.
     while (none != self)
         std::this_thread::sleep_for(std::chrono::hours(1));
     std::_Exit(1);
