@@ -409,8 +409,10 @@ TEST(RealWindow, AScreenReaderHearsListsPagesAndTheMenu)
     s.rig.x().key("alt+space");
     const auto first = heard.waitFor("object:state-changed:focused:1|menu item|Переместить||Press", from);
     EXPECT_TRUE(first) << heard.text();
+    // The binding is in AT-SPI's form, "<mnemonic>;<sequence>;<shortcut>": a screen reader
+    // says the shortcut beside the entry.
     s.rig.x().key("Up");
-    EXPECT_TRUE(heard.waitFor("object:state-changed:focused:1|menu item|Закрыть||Press(Alt+F4)",
+    EXPECT_TRUE(heard.waitFor("object:state-changed:focused:1|menu item|Закрыть||Press(;;Alt+F4)",
                               first.value_or(from)))
         << heard.text();
     s.rig.x().key("Escape");

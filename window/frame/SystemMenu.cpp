@@ -206,13 +206,22 @@ public:
 
     QStringList keyBindingsForAction(const QString &name) const override
     {
-        if (name == pressAction() && !shortcut().isEmpty())
-            return {shortcut()};
-        return {};
+        if (name != pressAction() || shortcut().isEmpty())
+            return {};
+#ifdef Q_OS_UNIX
+        // AT-SPI reads a binding as "<mnemonic>;<sequence>;<shortcut>" (Qt joins these with
+        // ';'), and a screen reader says the last one beside a menu entry.
+        return {QString(), QString(), shortcut()};
+#else
+        return {shortcut()};
+#endif
     }
 
 private:
-    QString shortcut() const { return action_ ? action_->text().section(u'\t', 1) : QString(); }
+    QString shortcut() const
+    {
+        return action_ ? action_->text().section(u'\t', 1) : QString();
+    }
 
     QPointer<QMenu> menu_;
     QPointer<QAction> action_;
