@@ -1,12 +1,11 @@
 #include "rfb_client.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-#include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace e2e
@@ -39,19 +38,20 @@ std::uint32_t get32(const std::vector<std::uint8_t> &bytes, std::size_t at)
 
 } // namespace
 
-RfbClient::RfbClient(int port)
+RfbClient::RfbClient(const std::string &path)
 {
-    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        throw std::runtime_error("socket path too long: " + path);
+    path.copy(address.sun_path, path.size());
+    socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket_ < 0)
         throw std::runtime_error("socket: " + std::string(std::strerror(errno)));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(socket_, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
         const std::string why = std::strerror(errno);
         ::close(socket_);
-        throw std::runtime_error("connect to 127.0.0.1:" + std::to_string(port) + ": " + why);
+        throw std::runtime_error("connect to " + path + ": " + why);
     }
     try {
         const std::vector<std::uint8_t> version = receive(12);

@@ -29,9 +29,9 @@ public:
     };
     enum Button : std::uint8_t { LeftButton = 1, RightButton = 4 };
 
-    // Connects to 127.0.0.1:`port` and shakes hands (protocol 3.8, security type None);
-    // throws with what the server said when it will not.
-    explicit RfbClient(int port);
+    // Connects to the server's socket at `path` and shakes hands (protocol 3.8, security
+    // type None); throws with what the server said when it will not.
+    explicit RfbClient(const std::string &path);
     ~RfbClient();
     RfbClient(const RfbClient &) = delete;
     RfbClient &operator=(const RfbClient &) = delete;

@@ -4,10 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <arpa/inet.h>
 #include <fstream>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -29,21 +26,6 @@ std::string compositorConfig()
            std::to_string(WaylandRig::kWidth) + "x" + std::to_string(WaylandRig::kHeight) +
            "\n"
            "for_window [app_id=\"^ru\\.kavorin\\.zumtrix$\"] floating enable\n";
-}
-
-// A loopback port nothing listens on just now.
-int freePort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (probe < 0 || ::bind(probe, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
-        ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        throw std::runtime_error("no free loopback port");
-    ::close(probe);
-    return ntohs(address.sin_port);
 }
 
 std::string readAll(const fs::path &path)
@@ -169,29 +151,28 @@ void WaylandRig::startCompositor()
 void WaylandRig::startVncServer()
 {
     fs::create_directories(root / "tools");
+    // A socket in the case's own folder: a loopback port that was free a moment ago may
+    // be another case's server by the time the client connects, and the keys and clicks
+    // go to the other case's window.
+    const fs::path socket = root / "vnc.socket";
+    SpawnSpec spec;
+    spec.argv = {"wayvnc", "--unix-socket", "--output=HEADLESS-1", socket.string()};
+    spec.env = toolEnvironment();
+    spec.out = root / "wayvnc.log";
+    spec.err = root / "wayvnc.log";
+    vncServer_ = Child(spec);
     std::string lastError;
-    // The port was free a moment ago; where another program took it meanwhile, wayvnc
-    // ends at once and the next port is tried.
-    for (int attempt = 0; attempt < 3 && !input_; ++attempt) {
-        const int port = freePort();
-        SpawnSpec spec;
-        spec.argv = {"wayvnc", "--output=HEADLESS-1", "127.0.0.1", std::to_string(port)};
-        spec.env = toolEnvironment();
-        spec.out = root / "wayvnc.log";
-        spec.err = root / "wayvnc.log";
-        vncServer_ = Child(spec);
-        waitUntil(10s * kSlowdown, [&] {
-            if (!vncServer_.running())
-                return true;
-            try {
-                input_ = std::make_unique<RfbClient>(port);
-                return true;
-            } catch (const std::runtime_error &error) {
-                lastError = error.what();
-                return false;
-            }
-        });
-    }
+    waitUntil(10s * kSlowdown, [&] {
+        if (!vncServer_.running())
+            return true;
+        try {
+            input_ = std::make_unique<RfbClient>(socket.string());
+            return true;
+        } catch (const std::runtime_error &error) {
+            lastError = error.what();
+            return false;
+        }
+    });
     if (!input_)
         throw std::runtime_error("wayvnc took no connection (" + lastError +
                                  "): " + readAll(root / "wayvnc.log"));
