@@ -104,5 +104,13 @@ int main(int argc, char *argv[])
     Form1->window()->show();
     const int exitCode = QApplication::exec();
     delete Form1->window();
+#if defined(__unix__)
+    // Qt 6.4's Wayland platform can deadlock as it is taken down: the display waits for its
+    // event thread, which waits in wl_display_read_events for a read the main thread no
+    // longer makes (seen on a busy machine, the launcher left running with no window).
+    // Nothing of ours is left to take down, so on Wayland the launcher ends here.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        endProcess(exitCode);
+#endif
     return exitCode;
 }

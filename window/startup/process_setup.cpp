@@ -10,11 +10,16 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <initializer_list>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace
 {
@@ -107,4 +112,13 @@ void prepareProcess(const char *programPath)
 bool complainsOfNoRuntimeFolder(const QString &message)
 {
     return message.startsWith(u"QStandardPaths: ") && message.contains(QLatin1String(kNoRuntimeFolder));
+}
+
+void endProcess(int status)
+{
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
 }

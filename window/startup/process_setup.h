@@ -26,6 +26,11 @@ inline constexpr double kLargestScale = 53.0;
 
 #if defined(__unix__)
 void prepareProcess(const char *programPath);
+// Ends the process with `status` at once, leaving standing what a full teardown would
+// take down (the application object and its connection to the window system). Standard
+// output and error are flushed, and a sanitizer build looks for leaks first, as at the
+// end of main.
+[[noreturn]] void endProcess(int status);
 // Qt's warning about the runtime folder prepareProcess() gave it.
 bool complainsOfNoRuntimeFolder(const QString &message);
 #else
