@@ -186,12 +186,6 @@ void WaylandRig::startOnWayland()
     env.erase("DISPLAY");
     env["QT_QPA_PLATFORM"] = "wayland";
     env["WAYLAND_DISPLAY"] = waylandDisplay_;
-    // Under the sanitizers: Mesa's EGL driver, which Qt loads for the window and which is
-    // unloaded before the leak check, leaves the block of its one-time start-up. The
-    // leak is known by its callers in Mesa (lsan.supp), which only the slow unwinder
-    // reaches through the unloaded driver.
-    if (const auto asan = env.find("ASAN_OPTIONS"); asan != env.end())
-        asan->second += ":fast_unwind_on_malloc=0";
     startLauncher();
     const bool shown =
         waitForWindow([](const Toplevel &window) { return window.rect.width > 1; }, 30s * kSlowdown);
