@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <sys/wait.h>
 
 namespace e2e
@@ -303,15 +305,20 @@ protected:
         Wayland::SetUp();
     }
 
-    std::size_t minimizeRequests() const
+    // How often the window asked `request` of an object of `interface`.
+    std::size_t requests(const std::string &interface, const std::string &request) const
     {
-        const std::string log = rig.printed();
+        std::istringstream log(rig.printed());
         std::size_t count = 0;
-        for (std::size_t at = log.find(".set_minimized("); at != std::string::npos;
-             at = log.find(".set_minimized(", at + 1))
-            ++count;
+        for (std::string line; std::getline(log, line);) {
+            const std::size_t at = line.find("-> " + interface + "@");
+            if (at != std::string::npos && line.find("." + request + "(", at) != std::string::npos)
+                ++count;
+        }
         return count;
     }
+
+    std::size_t minimizeRequests() const { return requests("xdg_toplevel", "set_minimized"); }
 };
 
 TEST_F(WaylandProtocolLog, MinimizeAsksTheCompositor)
@@ -333,6 +340,19 @@ TEST_F(WaylandProtocolLog, MinimizeAsksTheCompositor)
     EXPECT_FALSE(entries[kRestore].enabled);
     EXPECT_TRUE(entries[kMinimize].enabled);
     EXPECT_TRUE(entries[kMove].enabled);
+}
+
+// Closed, the window is taken off the compositor, and the launcher ends without taking
+// down Qt's connection, which in Qt 6.4 can deadlock on a busy machine: that teardown
+// would be seen as the shell's global given back.
+TEST_F(WaylandProtocolLog, ClosingEndsWithoutQtsTeardown)
+{
+    rig.input().chord({RfbClient::AltLeft, RfbClient::F4});
+    const std::optional<int> status = rig.waitExit();
+    ASSERT_TRUE(status.has_value()) << "Alt+F4 did not end the launcher";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+    EXPECT_EQ(requests("xdg_toplevel", "destroy"), 1u) << "the window was not taken off";
+    EXPECT_EQ(requests("xdg_wm_base", "destroy"), 0u) << "Qt's connection was taken down";
 }
 
 // Qt would end the program with its own English words and status 1; the launcher says it

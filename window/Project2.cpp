@@ -3,6 +3,7 @@
 #include "art/font_set.h"
 #include "art/typeface.h"
 #include "frame/ScreenFit.h"
+#include "frame/WindowSystem.h"
 #include "startup/display_hold.h"
 #include "startup/no_display.h"
 #include "startup/process_setup.h"
@@ -109,7 +110,7 @@ int main(int argc, char *argv[])
     // event thread, which waits in wl_display_read_events for a read the main thread no
     // longer makes (seen on a busy machine, the launcher left running with no window).
     // Nothing of ours is left to take down, so on Wayland the launcher ends here.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (onWayland())
         endProcess(exitCode);
 #endif
     return exitCode;
