@@ -186,10 +186,6 @@ public:
     {
         return {showMenuAction(), pressAction()};
     }
-    QStringList keyBindingsForAction(const QString &) const override
-    {
-        return {};
-    }
     void doAction(const QString &action) override
     {
         if (action != showMenuAction() && action != pressAction())

@@ -42,7 +42,7 @@ void tellVisible(QWidget *page, bool visible)
     const QDBusConnection bus(u"a11y"_s);
     if (!bus.isConnected())
         return;
-    const QString root = u"/org/a11y/atspi/accessible/root"_s;
+    const QVariant application = QVariant::fromValue(reference(bus, u"/org/a11y/atspi/accessible/root"_s));
     QList<QWidget *> told = page->findChildren<QWidget *>();
     told.prepend(page);
     for (QWidget *widget : std::as_const(told)) {
@@ -56,8 +56,7 @@ void tellVisible(QWidget *page, bool visible)
         QDBusMessage change =
             QDBusMessage::createSignal(path, u"org.a11y.atspi.Event.Object"_s, u"StateChanged"_s);
         change << u"visible"_s << (visible ? 1 : 0) << 0
-               << QVariant::fromValue(QDBusVariant(QVariant::fromValue(reference(bus, path))))
-               << QVariant::fromValue(reference(bus, root));
+               << QVariant::fromValue(QDBusVariant(QVariant::fromValue(reference(bus, path)))) << application;
         bus.send(change);
     }
 }
