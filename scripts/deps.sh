@@ -49,8 +49,9 @@ TEST_PACKAGES=(
   debhelper lintian appstream debootstrap
 )
 # Wanted for one program each, without the many packages they recommend:
-# hardening-check (the packaged program's hardening)
-LEAN_PACKAGES=(devscripts)
+# hardening-check (the packaged program's hardening); an X server whose one screen is
+# several monitors (Xorg's dummy driver)
+LEAN_PACKAGES=(devscripts xserver-xorg-video-dummy)
 
 case ${1:-test} in
 build) PACKAGES=("${BUILD_PACKAGES[@]}") LEAN=() ;;

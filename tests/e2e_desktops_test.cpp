@@ -242,6 +242,99 @@ const PlacementCase kPlacements[] = {
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, Placement, ::testing::ValuesIn(kPlacements), RowName());
 
+// Two monitors of one X screen, each of its own scale (QT_SCREEN_SCALE_FACTORS by the
+// monitors' names: Qt counts the primary first): the window opens fitted on the one it is put on, is fitted
+// again when moved to the other and when moved back, never below 100 % and never over a
+// monitor's edge.
+struct MonitorsCase {
+    const char *name;
+    Monitor left;
+    Monitor right;
+    const char *factors;
+    int opensOn;      // 0: the left monitor, 1: the right
+    double scales[2]; // the window's on the left and on the right monitor
+};
+
+class Monitors : public ::testing::TestWithParam<MonitorsCase>
+{
+};
+
+TEST_P(Monitors, FittedOnTheMonitorItIsOn)
+{
+    const MonitorsCase &c = GetParam();
+    LauncherRig rig;
+    rig.monitors = {c.left, c.right};
+    rig.primaryMonitor = c.opensOn;
+    rig.env["QT_SCREEN_SCALE_FACTORS"] = c.factors;
+    rig.start();
+    const Rect areas[2] = {{0, 0, c.left.width, c.left.height},
+                           {c.left.width, 0, c.right.width, c.right.height}};
+
+    const auto sized = [&](const Rect &window, int on) {
+        const int slack = static_cast<int>(std::ceil(c.scales[on]));
+        return std::abs(window.width - kOuterWidth * c.scales[on]) <= slack &&
+               std::abs(window.height - kOuterHeight * c.scales[on]) <= slack;
+    };
+    const auto inside = [&](const Rect &window, int on) {
+        const Rect &area = areas[on];
+        return window.x >= area.x && window.y >= area.y && window.x + window.width <= area.x + area.width &&
+               window.y + window.height <= area.y + area.height;
+    };
+    const auto describe = [&](const Rect &window) {
+        return "window " + str(window.width) + "x" + str(window.height) + " at (" + str(window.x) + ", " +
+               str(window.y) + ")";
+    };
+
+    Rect window = rig.windowRect();
+    std::cout << c.name << ", opened: " << describe(window) << '\n';
+    EXPECT_TRUE(sized(window, c.opensOn)) << describe(window);
+    EXPECT_TRUE(inside(window, c.opensOn)) << describe(window);
+    const Rect &first = areas[c.opensOn];
+    EXPECT_NEAR(window.x, first.x + (first.width - window.width) / 2, 2) << "not centred across";
+    EXPECT_NEAR(window.y, first.y + (first.height - window.height) / 2, 2) << "not centred down";
+
+    // Moved by its corner to where its present size stands in the middle of the other
+    // monitor, or at its top-left corner where larger; then back.
+    for (const int to : {1 - c.opensOn, c.opensOn}) {
+        const Rect &area = areas[to];
+        const Point corner{area.x + std::max(0, (area.width - window.width) / 2),
+                           area.y + std::max(0, (area.height - window.height) / 2)};
+        rig.x().tool({"xdotool", "windowmove", "--sync", rig.windowId(), str(corner.x), str(corner.y)});
+        waitUntil(10s * kSlowdown, [&] {
+            window = rig.x().windowRect(rig.windowId());
+            return sized(window, to) && inside(window, to);
+        });
+        std::cout << c.name << ", moved to monitor " << to << ": " << describe(window) << '\n';
+        EXPECT_TRUE(sized(window, to)) << "on monitor " << to << ": " << describe(window);
+        EXPECT_TRUE(inside(window, to)) << "on monitor " << to << ": " << describe(window);
+    }
+
+    // It answers where it is drawn, at the scale it is drawn at.
+    const double scale = c.scales[c.opensOn];
+    const Point button = rig.map().controls.at("sButton1").click;
+    rig.x().click({window.x + static_cast<int>((LauncherRig::kClientOffset.x + button.x) * scale),
+                   window.y + static_cast<int>((LauncherRig::kClientOffset.y + button.y) * scale)});
+    EXPECT_EQ(rig.waitForRecords(1).size(), 1u) << rig.describe();
+    EXPECT_EQ(rig.printed(), "");
+}
+
+constexpr Monitor kLarge{1920, 1080};
+constexpr Monitor kSmall{1366, 768};
+
+const MonitorsCase kMonitorLayouts[] = {
+    // 577 at 2 is 1154 rows, more than 768: 1.33 there, 1 beside it.
+    {"small_at_2_beside_large_at_1_opened_on_the_small", kLarge, kSmall, "DUMMY0=1;DUMMY1=2", 1, {1.0, 1.33}},
+    {"small_at_2_beside_large_at_1_opened_on_the_large", kLarge, kSmall, "DUMMY0=1;DUMMY1=2", 0, {1.0, 1.33}},
+    {"large_at_2_beside_small_at_1", kLarge, kSmall, "DUMMY0=2;DUMMY1=1", 0, {1.87, 1.0}},
+    {"both_at_2", kLarge, kSmall, "DUMMY0=2;DUMMY1=2", 1, {1.87, 1.33}},
+    {"large_at_1_5_beside_small_at_1_25", kLarge, kSmall, "DUMMY0=1.5;DUMMY1=1.25", 0, {1.5, 1.25}},
+    // Never below 100 %.
+    {"large_at_0_66_beside_small_at_2", kLarge, kSmall, "DUMMY0=0.66;DUMMY1=2", 0, {1.0, 1.33}},
+    {"small_on_the_left_at_1_5", kSmall, kLarge, "DUMMY0=1.5;DUMMY1=1", 0, {1.33, 1.0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, Monitors, ::testing::ValuesIn(kMonitorLayouts), RowName());
+
 // The start-up notification the launcher was started with ends as its window shows, at
 // every scale: else the desktop shows a busy pointer until it gives up on it. Qt ends it
 // with the one message it ever sends on the root window (_NET_STARTUP_INFO_BEGIN, then

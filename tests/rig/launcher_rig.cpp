@@ -224,7 +224,9 @@ WindowMap LauncherRig::measure() const
 void LauncherRig::start()
 {
     measureWindow();
-    xvfb_ = std::make_unique<Xvfb>(root / "xvfb.log", desktop.width, desktop.height, desktop.resizable);
+    xvfb_ = monitors.empty()
+                ? std::make_unique<Xvfb>(root / "xvfb.log", desktop.width, desktop.height, desktop.resizable)
+                : std::make_unique<Xvfb>(root / "xorg", monitors, primaryMonitor);
     x_ = std::make_unique<XTools>(xvfb_->display());
     env["DISPLAY"] = xvfb_->display();
     if (splitKeyRepeats) {

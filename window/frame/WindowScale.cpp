@@ -41,6 +41,11 @@ void WindowScale::fitBeforeShow()
                 smallest = screen;
         if (smallest != window_->screen())
             window_->setScreen(smallest);
+    } else {
+        // The desktop's main monitor, where its panel and the windows of programs just
+        // started are: left to itself, Qt would take the one under the window's size
+        // laid from (0, 0), the leftmost.
+        window_->setScreen(QGuiApplication::primaryScreen());
     }
     fit(window_->screen());
     watchScreen(window_->screen());
