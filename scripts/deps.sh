@@ -50,8 +50,9 @@ TEST_PACKAGES=(
 )
 # Wanted for one program each, without the many packages they recommend:
 # hardening-check (the packaged program's hardening); an X server whose one screen is
-# several monitors (Xorg's dummy driver)
-LEAN_PACKAGES=(devscripts xserver-xorg-video-dummy)
+# several monitors (Xorg's dummy driver); a desktop's settings daemon, which changes the
+# DPI under running programs (xsettingsd)
+LEAN_PACKAGES=(devscripts xserver-xorg-video-dummy xsettingsd)
 
 case ${1:-test} in
 build) PACKAGES=("${BUILD_PACKAGES[@]}") LEAN=() ;;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -334,6 +335,94 @@ const MonitorsCase kMonitorLayouts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, Monitors, ::testing::ValuesIn(kMonitorLayouts), RowName());
+
+// The desktop's scale changed while the window shows: Xft/DPI of XSETTINGS, which a
+// desktop's settings daemon changes for running programs (Qt follows it; it does not
+// follow Xft.dpi of the X resources). Fitted again at the new scale, and at 100 % once
+// the DPI is back at 96.
+struct ScaleChangeCase {
+    const char *name;
+    ScreenSize screen;
+    int dpi;
+    double fitsAt; // the window's scale at `dpi`
+};
+
+class DesktopScaleChange : public ::testing::TestWithParam<ScaleChangeCase>
+{
+};
+
+TEST_P(DesktopScaleChange, FittedAgain)
+{
+    const ScaleChangeCase &c = GetParam();
+    LauncherRig rig;
+    rig.desktop.width = c.screen.width;
+    rig.desktop.height = c.screen.height;
+    const fs::path settings = rig.root / "xsettingsd.conf";
+    const fs::path log = rig.root / "xsettingsd.log";
+    const auto setDpi = [&](int dpi) { std::ofstream(settings) << "Xft/DPI " << dpi * 1024 << '\n'; };
+    const auto said = [&] {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    setDpi(96);
+    Child daemon;
+    rig.beforeLauncher = [&](const std::string &display) {
+        SpawnSpec spec;
+        spec.argv = {"xsettingsd", "-c", settings.string()};
+        spec.env = {{"DISPLAY", display}};
+        spec.out = log;
+        spec.err = log;
+        daemon = Child(spec);
+        ASSERT_TRUE(
+            waitUntil(10s * kSlowdown, [&] { return said().find("Took ownership") != std::string::npos; }))
+            << "xsettingsd never took the settings selection: " << said();
+    };
+    rig.start();
+    // Reloaded on SIGHUP: each reload said once more.
+    const auto changeTo = [&](int dpi, int reloads) {
+        setDpi(dpi);
+        kill(daemon.pid(), SIGHUP);
+        ASSERT_TRUE(waitUntil(10s * kSlowdown, [&] {
+            const std::string text = said();
+            int seen = 0;
+            for (std::size_t at = text.find("Reloading"); at != std::string::npos;
+                 at = text.find("Reloading", at + 1))
+                ++seen;
+            return seen >= reloads;
+        })) << said();
+    };
+    const auto fittedAt = [&](double scale) {
+        Rect window;
+        const int slack = static_cast<int>(std::ceil(scale));
+        const auto fitted = [&] {
+            window = rig.x().windowRect(rig.windowId());
+            return std::abs(window.width - kOuterWidth * scale) <= slack &&
+                   std::abs(window.height - kOuterHeight * scale) <= slack && window.x >= 0 &&
+                   window.y >= 0 && window.x + window.width <= c.screen.width &&
+                   window.y + window.height <= c.screen.height;
+        };
+        const bool done = waitUntil(10s * kSlowdown, fitted);
+        std::cout << c.name << ", at " << scale << ": " << window.width << "x" << window.height << " at ("
+                  << window.x << ", " << window.y << ")\n";
+        return done;
+    };
+
+    ASSERT_TRUE(fittedAt(1.0));
+    changeTo(c.dpi, 1);
+    EXPECT_TRUE(fittedAt(c.fitsAt)) << "at " << c.dpi << " DPI";
+    changeTo(96, 2);
+    EXPECT_TRUE(fittedAt(1.0)) << "back at 96 DPI";
+    EXPECT_EQ(rig.printed(), "");
+}
+
+const ScaleChangeCase kScaleChanges[] = {
+    {"1280x1024_to_192_dpi", {1280, 1024}, 192, 1.77},
+    {"1920x1080_to_144_dpi", {1920, 1080}, 144, 1.5},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, DesktopScaleChange, ::testing::ValuesIn(kScaleChanges), RowName());
 
 // The start-up notification the launcher was started with ends as its window shows, at
 // every scale: else the desktop shows a busy pointer until it gives up on it. Qt ends it

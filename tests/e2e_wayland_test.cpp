@@ -465,5 +465,61 @@ const TwoOutputsCase kTwoOutputs[] = {
 
 INSTANTIATE_TEST_SUITE_P(Wayland, WaylandOutputs, ::testing::ValuesIn(kTwoOutputs), RowName());
 
+// The output's scale changed while the window shows (swaymsg output ... scale): fitted
+// again for the new one, and again once it is back. Sizes in the compositor's layout.
+struct ScaleChangeCase {
+    const char *name;
+    int width;
+    int height;
+    double scale;  // the output's, from 1
+    Rect expected; // the window's size there (x, y unused)
+};
+
+class WaylandScaleChange : public ::testing::TestWithParam<ScaleChangeCase>
+{
+};
+
+TEST_P(WaylandScaleChange, FittedAgain)
+{
+    const ScaleChangeCase &c = GetParam();
+    WaylandRig rig;
+    rig.outputs = {{c.width, c.height, 1}};
+    try {
+        rig.startOnWayland();
+    } catch (const NoCompositor &error) {
+        GTEST_SKIP() << error.what();
+    }
+    constexpr int kOuterWidth = LauncherRig::kClientWidth + 2 * LauncherRig::kClientOffset.x;
+    constexpr int kOuterHeight = LauncherRig::kClientHeight + LauncherRig::kClientOffset.y + 8;
+    const auto sized = [&](int width, int height) {
+        return rig.waitForWindow(
+            std::function<bool(const WaylandRig::Toplevel &)>([&](const WaylandRig::Toplevel &window) {
+                return std::abs(window.rect.width - width) <= 1 && std::abs(window.rect.height - height) <= 1;
+            }));
+    };
+    const auto where = [&] {
+        std::ostringstream text;
+        for (const WaylandRig::Toplevel &window : rig.toplevels())
+            text << window.rect.width << "x" << window.rect.height << " at (" << window.rect.x << ", "
+                 << window.rect.y << ") ";
+        return text.str();
+    };
+    ASSERT_TRUE(sized(kOuterWidth, kOuterHeight)) << "opened " << where();
+    rig.swaymsg({"output", "HEADLESS-1", "scale", std::to_string(c.scale)});
+    EXPECT_TRUE(sized(c.expected.width, c.expected.height)) << "at scale " << c.scale << ": " << where();
+    std::cout << c.name << ", at scale " << c.scale << ": " << where() << '\n';
+    rig.swaymsg({"output", "HEADLESS-1", "scale", "1"});
+    EXPECT_TRUE(sized(kOuterWidth, kOuterHeight)) << "back at scale 1: " << where();
+}
+
+const ScaleChangeCase kScaleChanges[] = {
+    // 577 at 2 is more than 768 rows: 133 %, 821x767 device pixels.
+    {"1366x768_to_scale_2", 1366, 768, 2, {0, 0, 410, 384}},
+    // 187 %: 1154x1079.
+    {"1920x1080_to_scale_2", 1920, 1080, 2, {0, 0, 577, 540}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Wayland, WaylandScaleChange, ::testing::ValuesIn(kScaleChanges), RowName());
+
 } // namespace
 } // namespace e2e

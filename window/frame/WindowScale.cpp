@@ -14,15 +14,28 @@
 
 #include <algorithm>
 
+namespace
+{
+// The factor Qt takes from the screen's DPI, where it takes one (see desktopRatio).
+qreal platformDpiFactor(const QScreen *screen)
+{
+    const QPlatformScreen *platform = screen->handle();
+    return QHighDpiScaling::roundScaleFactor(platform->logicalDpi().first / platform->logicalBaseDpi().first);
+}
+} // namespace
+
 WindowScale::WindowScale(QWidget *window, std::function<void(qreal)> undrawable)
     : QObject(window), window_(window), size_(window->size()), undrawable_(std::move(undrawable))
 {
     // What Qt found for every screen, before anything is changed: a screen that comes
-    // later is taken as it comes.
+    // later is taken as it comes. Qt keeps ours where it kept these.
+    const auto keep = [this](QScreen *screen) {
+        if (screen->handle())
+            qtFactors_.insert(screen, {QHighDpiScaling::factor(screen), platformDpiFactor(screen)});
+    };
     for (QScreen *screen : QGuiApplication::screens())
-        qtFactors_.insert(screen, QHighDpiScaling::factor(screen));
-    connect(qGuiApp, &QGuiApplication::screenAdded, this,
-            [this](QScreen *screen) { qtFactors_.insert(screen, QHighDpiScaling::factor(screen)); });
+        keep(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, keep);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this,
             [this](QScreen *screen) { qtFactors_.remove(screen); });
 }
@@ -65,8 +78,19 @@ bool WindowScale::eventFilter(QObject *watched, QEvent *event)
 
 qreal WindowScale::desktopRatio(QScreen *screen)
 {
+    qreal qtFactor = QHighDpiScaling::factor(screen);
     const auto found = qtFactors_.constFind(screen);
-    const qreal qtFactor = found != qtFactors_.cend() ? *found : QHighDpiScaling::factor(screen);
+    if (found != qtFactors_.cend()) {
+        qtFactor = found->factor;
+        // A desktop changes its DPI for running programs (Xft/DPI of XSETTINGS, a
+        // Windows display's scale), which Qt follows where the user gave no factors of
+        // his own.
+        static const bool ownFactors =
+            !qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS") ||
+            qEnvironmentVariable("QT_ENABLE_HIGHDPI_SCALING") == QLatin1String("0");
+        if (!ownFactors)
+            qtFactor *= platformDpiFactor(screen) / found->dpiFactor;
+    }
     return qtFactor * screen->handle()->devicePixelRatio();
 }
 
@@ -117,8 +141,13 @@ void WindowScale::fit(QScreen *screen)
         return;
     fitting_ = true;
     const qreal factor = fittedFactor(screen);
-    if (!qFuzzyCompare(QHighDpiScaling::factor(screen), factor))
+    if (!qFuzzyCompare(QHighDpiScaling::factor(screen), factor)) {
         setQtFactor(screen, factor);
+        // The compositor takes the window's new size with its next frame: where only the
+        // output's scale changed, the window's own size stayed, and nothing asks for one.
+        if (onWayland() && window_->isVisible())
+            window_->update();
+    }
     // Also where the screen kept its factor: the window came from another screen.
     placeAgain(screen, factor);
     fitting_ = false;
@@ -158,4 +187,8 @@ void WindowScale::placeAgain(QScreen *screen, qreal factor)
     if (!area.contains(frame))
         frame.moveTopLeft(screenfit::centredPlace(size_, area));
     window_->setGeometry(frame);
+    // Where the widget kept its place and size (the desktop's DPI changed, not the
+    // screen), it asks nothing of the native window.
+    if (native->handle()->geometry().size() != size_ * factor)
+        native->setGeometry(frame);
 }
