@@ -83,12 +83,13 @@ qreal WindowScale::desktopRatio(QScreen *screen)
     if (found != qtFactors_.cend()) {
         qtFactor = found->factor;
         // A desktop changes its DPI for running programs (Xft/DPI of XSETTINGS, a
-        // Windows display's scale), which Qt follows where the user gave no factors of
-        // his own.
-        static const bool ownFactors =
-            !qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS") ||
-            qEnvironmentVariable("QT_ENABLE_HIGHDPI_SCALING") == QLatin1String("0");
-        if (!ownFactors)
+        // Windows display's scale), which Qt follows where its factor came from the
+        // logical DPI: not where the user gave factors of his own or the physical DPI.
+        static const bool fromLogicalDpi =
+            qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS") &&
+            qEnvironmentVariable("QT_ENABLE_HIGHDPI_SCALING") != QLatin1String("0") &&
+            qEnvironmentVariableIsEmpty("QT_USE_PHYSICAL_DPI");
+        if (fromLogicalDpi && found->dpiFactor > 0)
             qtFactor *= platformDpiFactor(screen) / found->dpiFactor;
     }
     return qtFactor * screen->handle()->devicePixelRatio();
