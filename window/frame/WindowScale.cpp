@@ -27,8 +27,8 @@ qreal platformDpiFactor(const QScreen *screen)
 WindowScale::WindowScale(QWidget *window, std::function<void(qreal)> undrawable)
     : QObject(window), window_(window), size_(window->size()), undrawable_(std::move(undrawable))
 {
-    // What Qt found for every screen, before anything is changed: a screen that comes
-    // later is taken as it comes. Qt keeps ours where it kept these.
+    // What Qt found for every screen, before anything is changed, and the factor the
+    // screen's DPI gave it then: a screen that comes later is taken as it comes.
     const auto keep = [this](QScreen *screen) {
         if (screen->handle())
             qtFactors_.insert(screen, {QHighDpiScaling::factor(screen), platformDpiFactor(screen)});
