@@ -336,6 +336,28 @@ const MonitorsCase kMonitorLayouts[] = {
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, Monitors, ::testing::ValuesIn(kMonitorLayouts), RowName());
 
+// The monitor the window is on turned off (xrandr --off), as when its cable is pulled:
+// the window goes to the one left, fitted there and wholly on it.
+TEST(RealWindow, WindowOnAMonitorTurnedOffIsFittedOnTheOneLeft)
+{
+    LauncherRig rig;
+    rig.monitors = {kLarge, kSmall};
+    rig.primaryMonitor = 1;
+    rig.env["QT_SCREEN_SCALE_FACTORS"] = "DUMMY0=2;DUMMY1=2";
+    rig.start();
+    Rect window = rig.windowRect();
+    ASSERT_NEAR(window.width, kOuterWidth * 1.33, 2) << "not fitted on the small monitor";
+    rig.x().tool({"xrandr", "--output", "DUMMY1", "--off"});
+    const bool fitted = waitUntil(10s * kSlowdown, [&] {
+        window = rig.x().windowRect(rig.windowId());
+        return std::abs(window.width - kOuterWidth * 1.87) <= 2 && window.x >= 0 && window.y >= 0 &&
+               window.x + window.width <= kLarge.width && window.y + window.height <= kLarge.height;
+    });
+    EXPECT_TRUE(fitted) << "window " << window.width << "x" << window.height << " at (" << window.x << ", "
+                        << window.y << ")";
+    EXPECT_EQ(rig.printed(), "");
+}
+
 // The desktop's scale changed while the window shows: Xft/DPI of XSETTINGS, which a
 // desktop's settings daemon changes for running programs (Qt follows it; it does not
 // follow Xft.dpi of the X resources). Fitted again at the new scale, and at 100 % once
