@@ -159,13 +159,13 @@ Xvfb::Xvfb(const std::filesystem::path &folder, const std::vector<Monitor> &moni
     if (geteuid() == 0) {
         constexpr uid_t kNobody = 65534;
         user = kNobody;
-        // Its log, and the way to it.
-        for (std::filesystem::path up = folder; up.has_relative_path(); up = up.parent_path()) {
-            struct stat info {
-            };
-            if (stat(up.c_str(), &info) == 0 && (info.st_mode & S_IXOTH) == 0)
-                chmod(up.c_str(), (info.st_mode & 07777) | S_IXOTH);
-        }
+        // It writes its log into the folder, through the case's own folder around it
+        // (made by mkdtemp for root alone); the temporary folder above is open to all.
+        const std::filesystem::path around = folder.parent_path();
+        struct stat info {
+        };
+        if (stat(around.c_str(), &info) != 0 || chmod(around.c_str(), (info.st_mode & 07777) | S_IXOTH) != 0)
+            throw std::runtime_error("chmod " + around.string());
         if (chown(folder.c_str(), kNobody, kNobody) != 0)
             throw std::runtime_error("chown " + folder.string());
     }
