@@ -254,6 +254,7 @@ struct MonitorsCase {
     const char *factors;
     int opensOn;      // 0: the left monitor, 1: the right
     double scales[2]; // the window's on the left and on the right monitor
+    bool openbox = false;
 };
 
 class Monitors : public ::testing::TestWithParam<MonitorsCase>
@@ -267,6 +268,8 @@ TEST_P(Monitors, FittedOnTheMonitorItIsOn)
     rig.monitors = {c.left, c.right};
     rig.primaryMonitor = c.opensOn;
     rig.env["QT_SCREEN_SCALE_FACTORS"] = c.factors;
+    if (c.openbox)
+        useWindowManager(rig);
     rig.start();
     const Rect areas[2] = {{0, 0, c.left.width, c.left.height},
                            {c.left.width, 0, c.right.width, c.right.height}};
@@ -332,6 +335,7 @@ const MonitorsCase kMonitorLayouts[] = {
     // Never below 100 %.
     {"large_at_0_66_beside_small_at_2", kLarge, kSmall, "DUMMY0=0.66;DUMMY1=2", 0, {1.0, 1.33}},
     {"small_on_the_left_at_1_5", kSmall, kLarge, "DUMMY0=1.5;DUMMY1=1", 0, {1.33, 1.0}},
+    {"small_at_2_beside_large_at_1_openbox", kLarge, kSmall, "DUMMY0=1;DUMMY1=2", 1, {1.0, 1.33}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, Monitors, ::testing::ValuesIn(kMonitorLayouts), RowName());
