@@ -1,5 +1,6 @@
 #include "WindowScale.h"
 
+#include "OutputLayout.h"
 #include "ScreenFit.h"
 #include "WindowSystem.h"
 
@@ -29,6 +30,7 @@ WindowScale::WindowScale(QWidget *window, std::function<void(qreal)> undrawable)
 
 void WindowScale::fitBeforeShow()
 {
+    layoutPixels_ = outputlayout::layoutPixelsPerSurfacePixel();
     if (onWayland()) {
         // The compositor chooses the output and tells only once the first frame is on it;
         // it places the window by that frame's size. The window first shows as for the
@@ -102,8 +104,11 @@ qreal WindowScale::fittedFactor(QScreen *screen)
         }
         desktop = 1;
     }
-    return screenfit::fittingRatio(size_, platform->availableGeometry().size(), desktop, platformRatio) /
-           platformRatio;
+    // In the surface's own pixels, as the compositor lays the window out.
+    const int layoutPixels = layoutPixels_.value(screen, 1);
+    const QSize available = platform->availableGeometry().size();
+    const QSize area(available.width() / layoutPixels, available.height() / layoutPixels);
+    return screenfit::fittingRatio(size_, area, desktop, platformRatio) / platformRatio;
 }
 
 void WindowScale::fit(QScreen *screen)
@@ -111,6 +116,7 @@ void WindowScale::fit(QScreen *screen)
     if (fitting_ || !screen || !screen->handle())
         return;
     fitting_ = true;
+    layoutPixels_ = outputlayout::layoutPixelsPerSurfacePixel();
     const qreal factor = fittedFactor(screen);
     if (!qFuzzyCompare(QHighDpiScaling::factor(screen), factor))
         setQtFactor(screen, factor);
