@@ -6,6 +6,7 @@
 
 #include "checks.h"
 #include "menu_entries.h"
+#include "mutter_rig.h"
 #include "wayland_rig.h"
 
 #include <gtest/gtest.h>
@@ -464,6 +465,73 @@ const TwoOutputsCase kTwoOutputs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Wayland, WaylandOutputs, ::testing::ValuesIn(kTwoOutputs), RowName());
+
+// GNOME's mutter lays its monitor out in device pixels and draws a window of scale 2 at
+// twice its size there, while Qt is told the monitor's whole size at scale 2. The window
+// opens fitted to the monitor all the same: wholly on it, its title bar with it, never
+// below 100 %. Sizes are mutter's, in device pixels.
+struct MutterCase {
+    const char *name;
+    MutterRig::Monitor monitor;
+    const char *qtScale; // QT_SCALE_FACTOR, if any
+    int width;           // the window mutter placed
+    int height;
+};
+
+class MutterMonitor : public ::testing::TestWithParam<MutterCase>
+{
+};
+
+TEST_P(MutterMonitor, OpensFittedOnTheMonitor)
+{
+    const MutterCase &c = GetParam();
+    MutterRig rig;
+    rig.monitor = c.monitor;
+    if (c.qtScale)
+        rig.env["QT_SCALE_FACTOR"] = c.qtScale;
+    try {
+        rig.startOnMutter();
+    } catch (const NoCompositor &error) {
+        GTEST_SKIP() << error.what();
+    }
+    const auto where = [&] {
+        const std::optional<Rect> window = rig.placedWindow();
+        std::ostringstream text;
+        if (window)
+            text << window->width << "x" << window->height << " at (" << window->x << ", " << window->y
+                 << ")";
+        else
+            text << "not placed";
+        return text.str() + "\n" + rig.describe();
+    };
+    const bool fitted = rig.waitForPlacement(
+        [&](const Rect &window) { return window.width == c.width && window.height == c.height; });
+    EXPECT_TRUE(fitted) << "expected " << c.width << "x" << c.height << ", placed " << where();
+    const Rect window = rig.placedWindow().value_or(Rect{});
+    std::cout << "placed " << window.width << "x" << window.height << " at (" << window.x << ", " << window.y
+              << ")\n";
+    // Whole on the monitor: its title bar and its lists with it.
+    EXPECT_GE(window.x, 0) << where();
+    EXPECT_GE(window.y, 0) << where();
+    EXPECT_LE(window.x + window.width, c.monitor.width) << where();
+    EXPECT_LE(window.y + window.height, c.monitor.height) << where();
+    EXPECT_TRUE(rig.running()) << rig.describe();
+    EXPECT_EQ(rig.printed(), "");
+}
+
+constexpr int kDesignWidth = LauncherRig::kClientWidth + 2 * LauncherRig::kClientOffset.x;
+constexpr int kDesignHeight = LauncherRig::kClientHeight + LauncherRig::kClientOffset.y + 8;
+
+const MutterCase kMutterMonitors[] = {
+    {"1366x768_at_scale_1", {1366, 768, 1}, nullptr, kDesignWidth, kDesignHeight},
+    // 133 %: 410x384 of the window's own pixels, twice that on the monitor.
+    {"1366x768_at_scale_2", {1366, 768, 2}, nullptr, 820, 768},
+    {"2732x1536_at_scale_2", {2732, 1536, 2}, nullptr, 2 * kDesignWidth, 2 * kDesignHeight},
+    // 400 % asked, 266 %: 821x767 of the window's own pixels.
+    {"2732x1536_at_scale_2_and_QT_SCALE_FACTOR_2", {2732, 1536, 2}, "2", 1642, 1534},
+};
+
+INSTANTIATE_TEST_SUITE_P(Wayland, MutterMonitor, ::testing::ValuesIn(kMutterMonitors), RowName());
 
 } // namespace
 } // namespace e2e
