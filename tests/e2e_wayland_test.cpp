@@ -473,8 +473,9 @@ INSTANTIATE_TEST_SUITE_P(Wayland, WaylandOutputs, ::testing::ValuesIn(kTwoOutput
 struct MutterCase {
     const char *name;
     MutterRig::Monitor monitor;
-    const char *qtScale; // QT_SCALE_FACTOR, if any
-    int width;           // the window mutter placed
+    const char *qtScale;    // QT_SCALE_FACTOR, if any
+    const char *xResources; // on X through Xwayland where given
+    int width;              // the window mutter placed
     int height;
 };
 
@@ -489,6 +490,10 @@ TEST_P(MutterMonitor, OpensFittedOnTheMonitor)
     rig.monitor = c.monitor;
     if (c.qtScale)
         rig.env["QT_SCALE_FACTOR"] = c.qtScale;
+    if (c.xResources) {
+        rig.xwayland = true;
+        rig.xResources = c.xResources;
+    }
     try {
         rig.startOnMutter();
     } catch (const NoCompositor &error) {
@@ -523,12 +528,16 @@ constexpr int kDesignWidth = LauncherRig::kClientWidth + 2 * LauncherRig::kClien
 constexpr int kDesignHeight = LauncherRig::kClientHeight + LauncherRig::kClientOffset.y + 8;
 
 const MutterCase kMutterMonitors[] = {
-    {"1366x768_at_scale_1", {1366, 768, 1}, nullptr, kDesignWidth, kDesignHeight},
+    {"1366x768_at_scale_1", {1366, 768, 1}, nullptr, nullptr, kDesignWidth, kDesignHeight},
     // 133 %: 410x384 of the window's own pixels, twice that on the monitor.
-    {"1366x768_at_scale_2", {1366, 768, 2}, nullptr, 820, 768},
-    {"2732x1536_at_scale_2", {2732, 1536, 2}, nullptr, 2 * kDesignWidth, 2 * kDesignHeight},
+    {"1366x768_at_scale_2", {1366, 768, 2}, nullptr, nullptr, 820, 768},
+    {"2732x1536_at_scale_2", {2732, 1536, 2}, nullptr, nullptr, 2 * kDesignWidth, 2 * kDesignHeight},
     // 400 % asked, 266 %: 821x767 of the window's own pixels.
-    {"2732x1536_at_scale_2_and_QT_SCALE_FACTOR_2", {2732, 1536, 2}, "2", 1642, 1534},
+    {"2732x1536_at_scale_2_and_QT_SCALE_FACTOR_2", {2732, 1536, 2}, "2", nullptr, 1642, 1534},
+    // X windows are drawn at their own size: at 100 % where nothing else says, and at the
+    // X resources' scale (GNOME's 200 % gives Xft.dpi 192) fitted as on any X server.
+    {"xwayland_1366x768_at_scale_2", {1366, 768, 2}, nullptr, "", kDesignWidth, kDesignHeight},
+    {"xwayland_1366x768_at_scale_2_and_Xft_dpi_192", {1366, 768, 2}, nullptr, "Xft.dpi: 192\n", 821, 767},
 };
 
 INSTANTIATE_TEST_SUITE_P(Wayland, MutterMonitor, ::testing::ValuesIn(kMutterMonitors), RowName());

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <regex>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace e2e
@@ -69,7 +71,8 @@ MutterRig::MutterRig()
 
 MutterRig::~MutterRig()
 {
-    compositor_.stop();
+    // Given the time to take its X display's lock file and socket out of /tmp again.
+    compositor_.terminate();
     sessionBus_.stop();
 }
 
@@ -112,12 +115,10 @@ void MutterRig::startCompositor()
     fs::permissions(config, fs::perms(0644));
 
     SpawnSpec spec;
-    spec.argv = {"mutter",
-                 "--wayland",
-                 "--headless",
-                 "--no-x11",
-                 "--virtual-monitor",
+    spec.argv = {"mutter", "--wayland", "--headless", "--virtual-monitor",
                  std::to_string(monitor.width) + "x" + std::to_string(monitor.height)};
+    if (!xwayland)
+        spec.argv.push_back("--no-x11");
     spec.env = sessionEnvironment();
     // Its settings in memory, not in a dconf database of the user's; and its placements
     // written down.
@@ -149,14 +150,57 @@ void MutterRig::startCompositor()
                            ")");
 }
 
+void MutterRig::connectToXwayland()
+{
+    // Mutter takes the first free display and starts Xwayland on the first client, which
+    // it lets in with the cookie it writes to the runtime folder.
+    static const std::regex announced(R"(Using public X11 display (:\d+))");
+    std::smatch display;
+    const std::string log = compositorLog();
+    if (!std::regex_search(log, display, announced))
+        throw NoCompositor("mutter named no X display: " + lastLine(log));
+    fs::path cookie;
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(runtime, error))
+        if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth."))
+            cookie = entry.path();
+    if (cookie.empty())
+        throw std::runtime_error("mutter wrote no Xwayland cookie");
+    env.erase("WAYLAND_DISPLAY");
+    env["DISPLAY"] = display[1];
+    env["XAUTHORITY"] = cookie.string();
+    env["QT_QPA_PLATFORM"] = "xcb";
+
+    const fs::path resources = root / "xresources";
+    std::ofstream(resources) << xResources;
+    fs::permissions(resources, fs::perms(0644));
+    SpawnSpec merge;
+    merge.argv = {"xrdb", "-merge", resources.string()};
+    merge.env = sessionEnvironment();
+    merge.env["DISPLAY"] = env["DISPLAY"];
+    merge.env["XAUTHORITY"] = env["XAUTHORITY"];
+    merge.out = root / "xrdb.log";
+    merge.err = root / "xrdb.log";
+    merge.user = user; // the cookie is the compositor's user's
+    Child merging(merge);
+    const std::optional<int> status = merging.waitExit(30s * kSlowdown);
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+        throw NoCompositor("no Xwayland under mutter: " + readAll(root / "xrdb.log") +
+                           lastLine(compositorLog()));
+}
+
 void MutterRig::startOnMutter()
 {
     measureWindow();
     startSessionBus();
     startCompositor();
-    env.erase("DISPLAY");
-    env["QT_QPA_PLATFORM"] = "wayland";
-    env["WAYLAND_DISPLAY"] = waylandDisplay_;
+    if (xwayland) {
+        connectToXwayland();
+    } else {
+        env.erase("DISPLAY");
+        env["QT_QPA_PLATFORM"] = "wayland";
+        env["WAYLAND_DISPLAY"] = waylandDisplay_;
+    }
     startLauncher();
 }
 

@@ -5,7 +5,8 @@
 // configuration folder) and a session bus of its own, run as nobody like sway. Mutter
 // lays out its monitors in their device pixels: the output 1366x768 at scale 2 is
 // 1366x768 there and a window of scale 2 covers twice its size. Where the window is, is
-// what mutter writes when it has put it through its placement constraints.
+// what mutter writes when it has put it through its placement constraints, on Wayland
+// and on its Xwayland alike.
 
 #include "wayland_rig.h"
 
@@ -28,6 +29,9 @@ public:
     ~MutterRig() override;
 
     Monitor monitor;
+    // The launcher on X, through mutter's Xwayland; the X resources merged into it first
+    // (LauncherRig::xResources). Mutter draws X windows at the size they have, at any scale.
+    bool xwayland = false;
     // Starts the compositor (throws NoCompositor where it cannot run) and the launcher.
     void startOnMutter();
 
@@ -45,6 +49,7 @@ private:
     Environment sessionEnvironment() const;
     void startSessionBus();
     void startCompositor();
+    void connectToXwayland();
 
     fs::path compositorHome_;
     Child sessionBus_;
