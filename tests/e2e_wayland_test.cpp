@@ -542,5 +542,44 @@ const MutterCase kMutterMonitors[] = {
 
 INSTANTIATE_TEST_SUITE_P(Wayland, MutterMonitor, ::testing::ValuesIn(kMutterMonitors), RowName());
 
+// The monitor's scale changed under the shown window, where mutter's layout and Qt's screen
+// stay the same size and Qt's screen signals nothing: fitted again, wholly on the monitor,
+// above 100 %. How large mutter then makes a window whose fixed size changed with the scale
+// is its own affair (asked for 547x512 of the window's pixels at 3, it makes the window
+// 477x447 of them, 1431x1341), so the size is checked against the monitor and the design.
+TEST(MutterScale, ChangedUnderTheWindowFitsItAgain)
+{
+    MutterRig rig;
+    rig.monitor = {2732, 1536, 1};
+    try {
+        rig.startOnMutter();
+    } catch (const NoCompositor &error) {
+        GTEST_SKIP() << error.what();
+    }
+    const auto where = [&] {
+        const std::optional<Rect> window = rig.placedWindow();
+        std::ostringstream text;
+        if (window)
+            text << window->width << "x" << window->height << " at (" << window->x << ", " << window->y
+                 << ")";
+        return text.str() + "\n" + rig.describe();
+    };
+    const auto within = [&](const Rect &window) {
+        return window.x >= 0 && window.y >= 0 && window.x + window.width <= rig.monitor.width &&
+               window.y + window.height <= rig.monitor.height;
+    };
+    ASSERT_TRUE(rig.waitForPlacement([&](const Rect &window) {
+        return window.width == kDesignWidth && window.height == kDesignHeight;
+    })) << where();
+    // 300 %: 1851x1731 would stand over the monitor's lower edge.
+    rig.setScale(3);
+    EXPECT_TRUE(rig.waitForPlacement([&](const Rect &window) {
+        return within(window) && window.width > kDesignWidth && window.height > kDesignHeight;
+    })) << "at scale 3: "
+        << where();
+    std::cout << "at scale 3: " << where().substr(0, where().find('\n')) << '\n';
+    EXPECT_TRUE(rig.running()) << rig.describe();
+}
+
 } // namespace
 } // namespace e2e

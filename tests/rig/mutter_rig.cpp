@@ -204,6 +204,46 @@ void MutterRig::startOnMutter()
     startLauncher();
 }
 
+void MutterRig::setScale(int scale)
+{
+    const auto call = [&](const std::string &method, std::vector<std::string> args) {
+        std::vector<std::string> argv{"gdbus",
+                                      "call",
+                                      "--session",
+                                      "--dest",
+                                      "org.gnome.Mutter.DisplayConfig",
+                                      "--object-path",
+                                      "/org/gnome/Mutter/DisplayConfig",
+                                      "--method",
+                                      "org.gnome.Mutter.DisplayConfig." + method};
+        argv.insert(argv.end(), args.begin(), args.end());
+        SpawnSpec spec;
+        spec.argv = argv;
+        spec.env = sessionEnvironment();
+        spec.out = root / "gdbus.log";
+        spec.err = root / "gdbus.log";
+        spec.user = user; // the bus takes its own user only
+        Child client(spec);
+        const std::optional<int> status = client.waitExit(30s * kSlowdown);
+        const std::string said = readAll(root / "gdbus.log");
+        if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+            throw std::runtime_error("gdbus " + method + " failed: " + said);
+        return said;
+    };
+    // A new configuration names the state it was made from.
+    static const std::regex serial(R"(^\(uint32 (\d+),)");
+    std::smatch found;
+    const std::string state = call("GetCurrentState", {});
+    if (!std::regex_search(state, found, serial))
+        throw std::runtime_error("no serial in mutter's display state: " + state);
+    const std::string mode = std::to_string(monitor.width) + "x" + std::to_string(monitor.height) + "@60.000";
+    call("ApplyMonitorsConfig",
+         {found[1], "1",
+          "[(0, 0, " + std::to_string(scale) + ".0, 0, true, [('Meta-0', '" + mode + "', @a{sv} {})])]",
+          "@a{sv} {}"});
+    monitor.scale = scale;
+}
+
 std::optional<Rect> MutterRig::placedWindow() const
 {
     // The frame once the last of mutter's placement constraints has had its say.

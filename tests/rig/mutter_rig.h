@@ -35,6 +35,10 @@ public:
     // Starts the compositor (throws NoCompositor where it cannot run) and the launcher.
     void startOnMutter();
 
+    // Sets the monitor's scale in the running compositor, as GNOME's display settings do
+    // (org.gnome.Mutter.DisplayConfig, for this session only).
+    void setScale(int scale);
+
     // The window's frame as mutter last placed it, in its layout's pixels, if it has.
     std::optional<Rect> placedWindow() const;
     // Waits until mutter has placed the window where `holds` says yes.

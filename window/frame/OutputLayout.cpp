@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformscreen.h>
 
 #include <wayland-client.h>
@@ -14,7 +16,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace
@@ -23,16 +24,22 @@ namespace
 // What the compositor says of one output: its current mode, its scale, and where it
 // stands in the layout and how large it is there.
 struct Output {
+    uint32_t name = 0;
     wl_output *output = nullptr;
     zxdg_output_v1 *xdgOutput = nullptr;
     QSize mode;
     int scale = 1;
     QRect layout;
-};
+    void (*told)(void *) = nullptr; // said at each of its "done"s
+    void *listener = nullptr;
 
-struct Outputs {
-    std::vector<std::unique_ptr<Output>> outputs;
-    zxdg_output_manager_v1 *manager = nullptr;
+    ~Output()
+    {
+        if (xdgOutput)
+            zxdg_output_v1_destroy(xdgOutput);
+        if (output)
+            wl_output_destroy(output);
+    }
 };
 
 void onGeometry(void *, wl_output *, int32_t, int32_t, int32_t, int32_t, int32_t, const char *, const char *,
@@ -51,7 +58,12 @@ void onScale(void *data, wl_output *, int32_t factor)
     static_cast<Output *>(data)->scale = factor;
 }
 
-void onDone(void *, wl_output *) {}
+void onDone(void *data, wl_output *)
+{
+    const auto *output = static_cast<Output *>(data);
+    output->told(output->listener);
+}
+
 void onName(void *, wl_output *, const char *) {}
 void onDescription(void *, wl_output *, const char *) {}
 
@@ -74,90 +86,154 @@ void onXdgDescription(void *, zxdg_output_v1 *, const char *) {}
 const zxdg_output_v1_listener kXdgOutputListener = {onLogicalPosition, onLogicalSize, onXdgDone, onXdgName,
                                                     onXdgDescription};
 
-void onGlobal(void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t version)
-{
-    auto *found = static_cast<Outputs *>(data);
-    if (std::strcmp(interface, wl_output_interface.name) == 0) {
-        auto output = std::make_unique<Output>();
-        output->output = static_cast<wl_output *>(
-            wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
-        wl_output_add_listener(output->output, &kOutputListener, output.get());
-        found->outputs.push_back(std::move(output));
-    } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 && !found->manager) {
-        found->manager = static_cast<zxdg_output_manager_v1 *>(
-            wl_registry_bind(registry, name, &zxdg_output_manager_v1_interface, std::min(version, 2u)));
-    }
-}
-
-void onGlobalRemove(void *, wl_registry *, uint32_t) {}
-
-const wl_registry_listener kRegistryListener = {onGlobal, onGlobalRemove};
-
-// Asked on a connection of the launcher's own: an output bound on Qt's would be named in
-// the events of Qt's windows, which Qt takes for its own outputs.
-std::vector<std::unique_ptr<Output>> askOutputs()
-{
-    wl_display *display = wl_display_connect(nullptr);
-    if (!display)
-        return {};
-    Outputs found;
-    wl_registry *registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &kRegistryListener, &found);
-    // The globals; then what the outputs and their places in the layout say.
-    bool answered = wl_display_roundtrip(display) >= 0 && found.manager;
-    if (answered) {
-        for (const auto &output : found.outputs) {
-            output->xdgOutput = zxdg_output_manager_v1_get_xdg_output(found.manager, output->output);
-            zxdg_output_v1_add_listener(output->xdgOutput, &kXdgOutputListener, output.get());
-        }
-        answered = wl_display_roundtrip(display) >= 0;
-    }
-    for (const auto &output : found.outputs) {
-        if (output->xdgOutput)
-            zxdg_output_v1_destroy(output->xdgOutput);
-        wl_output_destroy(output->output);
-    }
-    if (found.manager)
-        zxdg_output_manager_v1_destroy(found.manager);
-    wl_registry_destroy(registry);
-    wl_display_disconnect(display);
-    if (!answered)
-        found.outputs.clear();
-    return std::move(found.outputs);
-}
-
 } // namespace
 
-namespace outputlayout
-{
+// A connection of the launcher's own: an output bound on Qt's would be named in the events
+// of Qt's windows, which Qt takes for its own outputs.
+struct OutputLayout::Connection {
+    wl_display *display = nullptr;
+    wl_registry *registry = nullptr;
+    zxdg_output_manager_v1 *manager = nullptr;
+    std::vector<std::unique_ptr<Output>> outputs;
+    QSocketNotifier *notifier = nullptr;
+    OutputLayout *owner = nullptr;
+    bool changePending = false;
 
-QHash<const QScreen *, int> layoutPixelsPerSurfacePixel()
+    static const wl_registry_listener kRegistryListener;
+
+    static void told(void *data) { static_cast<Connection *>(data)->tell(); }
+
+    void placeInLayout(Output &output)
+    {
+        if (!manager || output.xdgOutput)
+            return;
+        output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(manager, output.output);
+        zxdg_output_v1_add_listener(output.xdgOutput, &kXdgOutputListener, &output);
+    }
+
+    // Once for all that one read brought.
+    void tell()
+    {
+        if (!owner || changePending)
+            return;
+        changePending = true;
+        QMetaObject::invokeMethod(
+            owner,
+            [this] {
+                changePending = false;
+                // Qt hears the compositor on a connection of its own, in its own time: a
+                // round trip there first, for its screens to say what this one heard.
+                QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+                if (auto *qtDisplay =
+                        native ? static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display"))
+                               : nullptr)
+                    wl_display_roundtrip(qtDisplay);
+                Q_EMIT owner->changed();
+            },
+            Qt::QueuedConnection);
+    }
+
+    static void onGlobal(void *data, wl_registry *registry, uint32_t name, const char *interface,
+                         uint32_t version)
+    {
+        auto *connection = static_cast<Connection *>(data);
+        if (std::strcmp(interface, wl_output_interface.name) == 0) {
+            auto output = std::make_unique<Output>();
+            output->name = name;
+            output->told = &Connection::told;
+            output->listener = connection;
+            output->output = static_cast<wl_output *>(
+                wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
+            wl_output_add_listener(output->output, &kOutputListener, output.get());
+            connection->placeInLayout(*output);
+            connection->outputs.push_back(std::move(output));
+        } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 &&
+                   !connection->manager) {
+            connection->manager = static_cast<zxdg_output_manager_v1 *>(
+                wl_registry_bind(registry, name, &zxdg_output_manager_v1_interface, std::min(version, 2u)));
+            for (const auto &output : connection->outputs)
+                connection->placeInLayout(*output);
+        }
+    }
+
+    static void onGlobalRemove(void *data, wl_registry *, uint32_t name)
+    {
+        auto *connection = static_cast<Connection *>(data);
+        std::erase_if(connection->outputs, [name](const auto &output) { return output->name == name; });
+        connection->tell();
+    }
+
+    ~Connection()
+    {
+        delete notifier;
+        outputs.clear();
+        if (manager)
+            zxdg_output_manager_v1_destroy(manager);
+        if (registry)
+            wl_registry_destroy(registry);
+        if (display)
+            wl_display_disconnect(display);
+    }
+};
+
+const wl_registry_listener OutputLayout::Connection::kRegistryListener = {&Connection::onGlobal,
+                                                                          &Connection::onGlobalRemove};
+
+OutputLayout::OutputLayout(QObject *parent) : QObject(parent)
 {
-    QHash<const QScreen *, int> pixels;
     if (!onWayland())
-        return pixels;
-    const std::vector<std::unique_ptr<Output>> outputs = askOutputs();
-    // A screen is the output of the same place and size in the layout, as Qt took them.
-    for (const QScreen *screen : QGuiApplication::screens())
-        for (const auto &output : outputs)
-            if (screen->handle() && output->layout == screen->handle()->geometry() && output->scale > 1 &&
-                (output->layout.size() == output->mode || output->layout.size() == output->mode.transposed()))
-                pixels.insert(screen, output->scale);
-    return pixels;
+        return;
+    auto connection = std::make_unique<Connection>();
+    connection->display = wl_display_connect(nullptr);
+    if (!connection->display)
+        return;
+    connection->registry = wl_display_get_registry(connection->display);
+    wl_registry_add_listener(connection->registry, &Connection::kRegistryListener, connection.get());
+    // The globals; then what the outputs and their places in the layout say.
+    if (wl_display_roundtrip(connection->display) < 0 || wl_display_roundtrip(connection->display) < 0)
+        return;
+    connection->owner = this;
+    connection->notifier = new QSocketNotifier(wl_display_get_fd(connection->display), QSocketNotifier::Read);
+    connect(connection->notifier, &QSocketNotifier::activated, this, &OutputLayout::readEvents);
+    connection_ = std::move(connection);
 }
 
-} // namespace outputlayout
+OutputLayout::~OutputLayout() = default;
+
+void OutputLayout::readEvents()
+{
+    // Where the compositor has gone, Qt's connection says so; this one keeps what it knew.
+    if (wl_display_dispatch(connection_->display) < 0)
+        connection_->notifier->setEnabled(false);
+}
+
+int OutputLayout::layoutPixelsPerSurfacePixel(const QScreen *screen) const
+{
+    if (!connection_ || !screen || !screen->handle())
+        return 1;
+    // A screen is the output of the same place and size in the layout, as Qt took them.
+    const QRect layout = screen->handle()->geometry();
+    for (const auto &output : connection_->outputs)
+        if (output->layout == layout && output->scale > 1 &&
+            (layout.size() == output->mode || layout.size() == output->mode.transposed()))
+            return output->scale;
+    return 1;
+}
 
 #else
 
-namespace outputlayout
-{
+struct OutputLayout::Connection {
+};
 
-QHash<const QScreen *, int> layoutPixelsPerSurfacePixel()
+OutputLayout::OutputLayout(QObject *parent) : QObject(parent) {}
+
+OutputLayout::~OutputLayout() = default;
+
+void OutputLayout::readEvents() {}
+
+int OutputLayout::layoutPixelsPerSurfacePixel(const QScreen *) const
 {
-    return {};
+    return 1;
 }
-
-} // namespace outputlayout
 
 #endif

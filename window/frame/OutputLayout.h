@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QHash>
+#include <QObject>
+
+#include <memory>
 
 class QScreen;
 
@@ -9,13 +11,29 @@ class QScreen;
 // takes its own size in the layout. Some count the output's device pixels (GNOME's mutter
 // unless it scales framebuffers: the same output is 1366x768 there) and draw a window of
 // scale 2 twice its size in the layout. Qt takes the size the compositor gives for the
-// output as the screen's either way.
-namespace outputlayout
+// output as the screen's either way, and there a change of the output's scale alone
+// changes nothing Qt's screen tells.
+class OutputLayout : public QObject
 {
+    Q_OBJECT
 
-// For each of Qt's screens, the compositor's layout pixels that one pixel of a window's
-// surface takes there: the output's scale where the layout counts its device pixels.
-// Screens left out take 1, all of them off Wayland.
-QHash<const QScreen *, int> layoutPixelsPerSurfacePixel();
+public:
+    // Listens to the compositor's outputs on Wayland; elsewhere there is nothing to hear.
+    explicit OutputLayout(QObject *parent);
+    ~OutputLayout() override;
 
-} // namespace outputlayout
+    // The compositor's layout pixels that one pixel of a window's surface takes on
+    // `screen`: the output's scale where the layout counts its device pixels, else 1.
+    int layoutPixelsPerSurfacePixel(const QScreen *screen) const;
+
+Q_SIGNALS:
+    // An output's mode, scale or place changed, or an output came or went; Qt's own
+    // connection has taken the change in by then.
+    void changed();
+
+private:
+    struct Connection;
+    void readEvents();
+
+    std::unique_ptr<Connection> connection_;
+};

@@ -16,8 +16,11 @@
 #include <algorithm>
 
 WindowScale::WindowScale(QWidget *window, std::function<void(qreal)> undrawable)
-    : QObject(window), window_(window), size_(window->size()), undrawable_(std::move(undrawable))
+    : QObject(window), window_(window), size_(window->size()), undrawable_(std::move(undrawable)),
+      outputs_(new OutputLayout(this))
 {
+    // An output's scale changed where Qt's screen tells nothing of it.
+    connect(outputs_, &OutputLayout::changed, this, &WindowScale::fitWhereItIs);
     // What Qt found for every screen, before anything is changed: a screen that comes
     // later is taken as it comes.
     for (QScreen *screen : QGuiApplication::screens())
@@ -30,7 +33,6 @@ WindowScale::WindowScale(QWidget *window, std::function<void(qreal)> undrawable)
 
 void WindowScale::fitBeforeShow()
 {
-    layoutPixels_ = outputlayout::layoutPixelsPerSurfacePixel();
     if (onWayland()) {
         // The compositor chooses the output and tells only once the first frame is on it;
         // it places the window by that frame's size. The window first shows as for the
@@ -105,7 +107,7 @@ qreal WindowScale::fittedFactor(QScreen *screen)
         desktop = 1;
     }
     // In the surface's own pixels, as the compositor lays the window out.
-    const int layoutPixels = layoutPixels_.value(screen, 1);
+    const int layoutPixels = outputs_->layoutPixelsPerSurfacePixel(screen);
     const QSize available = platform->availableGeometry().size();
     const QSize area(available.width() / layoutPixels, available.height() / layoutPixels);
     return screenfit::fittingRatio(size_, area, desktop, platformRatio) / platformRatio;
@@ -116,7 +118,6 @@ void WindowScale::fit(QScreen *screen)
     if (fitting_ || !screen || !screen->handle())
         return;
     fitting_ = true;
-    layoutPixels_ = outputlayout::layoutPixelsPerSurfacePixel();
     const qreal factor = fittedFactor(screen);
     if (!qFuzzyCompare(QHighDpiScaling::factor(screen), factor))
         setQtFactor(screen, factor);

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class OutputLayout;
 class QScreen;
 class QWidget;
 
@@ -46,8 +47,7 @@ private:
     QSize size_;
     std::function<void(qreal)> undrawable_;
     QHash<QScreen *, qreal> qtFactors_;
-    // The compositor's layout pixels per pixel of the window, by screen, as last asked.
-    QHash<const QScreen *, int> layoutPixels_;
+    OutputLayout *outputs_;
     QList<qreal> reported_;
     QPointer<QScreen> watched_;
     qreal globalFactor_ = 0;
