@@ -20,8 +20,9 @@ BUILD_PACKAGES=(
   fonts-liberation fontconfig libfontconfig-dev fonts-dejavu-core
   # the window on a Wayland desktop, and on a virtual X server where there is no display
   qt6-wayland xvfb xauth
-  # a Wayland output's mode beside its place in the compositor's layout (xdg-output)
-  libwayland-dev wayland-protocols
+  # a Wayland output's mode beside its place in the compositor's layout: the
+  # declarations of the library Qt's Wayland platform loads
+  libwayland-dev
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest clang-format
