@@ -479,6 +479,17 @@ struct MutterCase {
     int height;
 };
 
+// Where mutter last placed the window, for messages.
+std::string placement(const MutterRig &rig)
+{
+    const std::optional<Rect> window = rig.placedWindow();
+    if (!window)
+        return "not placed";
+    std::ostringstream text;
+    text << window->width << "x" << window->height << " at (" << window->x << ", " << window->y << ")";
+    return text.str();
+}
+
 class MutterMonitor : public ::testing::TestWithParam<MutterCase>
 {
 };
@@ -499,22 +510,12 @@ TEST_P(MutterMonitor, OpensFittedOnTheMonitor)
     } catch (const NoCompositor &error) {
         GTEST_SKIP() << error.what();
     }
-    const auto where = [&] {
-        const std::optional<Rect> window = rig.placedWindow();
-        std::ostringstream text;
-        if (window)
-            text << window->width << "x" << window->height << " at (" << window->x << ", " << window->y
-                 << ")";
-        else
-            text << "not placed";
-        return text.str() + "\n" + rig.describe();
-    };
+    const auto where = [&] { return placement(rig) + "\n" + rig.describe(); };
     const bool fitted = rig.waitForPlacement(
         [&](const Rect &window) { return window.width == c.width && window.height == c.height; });
     EXPECT_TRUE(fitted) << "expected " << c.width << "x" << c.height << ", placed " << where();
     const Rect window = rig.placedWindow().value_or(Rect{});
-    std::cout << "placed " << window.width << "x" << window.height << " at (" << window.x << ", " << window.y
-              << ")\n";
+    std::cout << "placed " << placement(rig) << '\n';
     // Whole on the monitor: its title bar and its lists with it.
     EXPECT_GE(window.x, 0) << where();
     EXPECT_GE(window.y, 0) << where();
@@ -556,14 +557,7 @@ TEST(MutterScale, ChangedUnderTheWindowFitsItAgain)
     } catch (const NoCompositor &error) {
         GTEST_SKIP() << error.what();
     }
-    const auto where = [&] {
-        const std::optional<Rect> window = rig.placedWindow();
-        std::ostringstream text;
-        if (window)
-            text << window->width << "x" << window->height << " at (" << window->x << ", " << window->y
-                 << ")";
-        return text.str() + "\n" + rig.describe();
-    };
+    const auto where = [&] { return placement(rig) + "\n" + rig.describe(); };
     const auto within = [&](const Rect &window) {
         return window.x >= 0 && window.y >= 0 && window.x + window.width <= rig.monitor.width &&
                window.y + window.height <= rig.monitor.height;
@@ -577,7 +571,7 @@ TEST(MutterScale, ChangedUnderTheWindowFitsItAgain)
         return within(window) && window.width > kDesignWidth && window.height > kDesignHeight;
     })) << "at scale 3: "
         << where();
-    std::cout << "at scale 3: " << where().substr(0, where().find('\n')) << '\n';
+    std::cout << "at scale 3: " << placement(rig) << '\n';
     EXPECT_TRUE(rig.running()) << rig.describe();
 }
 
