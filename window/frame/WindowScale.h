@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class OutputLayout;
 class QScreen;
 class QWidget;
 
@@ -51,6 +52,7 @@ private:
         qreal dpiFactor; // what the screen's DPI gave then
     };
     QHash<QScreen *, Found> qtFactors_;
+    OutputLayout *outputs_;
     QList<qreal> reported_;
     QPointer<QScreen> watched_;
     qreal globalFactor_ = 0;
