@@ -427,10 +427,17 @@ TEST_P(ScreenReader, AScreenReaderHearsListsPagesAndTheMenu)
         heard.waitFor("object:state-changed:focused:1|list item|Яндекс.Браузер" + home + "Toggle", *focused);
     ASSERT_TRUE(entry) << heard.text();
     // ... and the reader's focus goes back to the list, which it says with its new entry.
-    EXPECT_TRUE(heard.waitFor("object:state-changed:focused:1|combo box|Яндекс.Браузер" + home +
-                                  "ShowMenu(;;Alt+Вниз),Press(;;Alt+Вниз)",
-                              *entry))
-        << heard.text();
+    const auto back = heard.waitFor("object:state-changed:focused:1|combo box|Яндекс.Браузер" + home +
+                                        "ShowMenu(;;Alt+Вниз),Press(;;Alt+Вниз)",
+                                    *entry);
+    EXPECT_TRUE(back) << heard.text();
+    // A reader that drops a focus followed at once by another's (Orca) says the list again
+    // only if its focus was elsewhere: the entry is told before as the list's active
+    // descendant, which it keeps.
+    const auto active = heard.waitFor(
+        "object:active-descendant-changed|list item|Яндекс.Браузер" + home + "Toggle", *focused);
+    ASSERT_TRUE(active) << heard.text();
+    EXPECT_LT(*active, back.value_or(0)) << heard.text();
     const Finished changed = s.client({"text", kHome, "Яндекс.Браузер", "combo box"});
     EXPECT_EQ(changed.out, "Яндекс.Браузер\n") << changed.err;
 
