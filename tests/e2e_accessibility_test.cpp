@@ -562,10 +562,19 @@ TEST(RealWindow, AMinimizedWindowShowsNothingToAScreenReader)
 {
     ScreenReaderSession s(false, true, nullptr, true);
     Listener heard(s);
+    const std::size_t from = heard.lines().size();
     const Finished press = s.client({"press", "", "Свернуть", "push button"});
     ASSERT_TRUE(press.ok()) << press.err;
     // Told, for a reader that keeps what it read.
     EXPECT_TRUE(heard.waitFor("object:state-changed:showing:0|frame|KAVORIN Zumtrix Бесплатная 1.2||"))
+        << heard.text();
+    // Told inactive, and never active as it goes: Orca takes a window said to be activated
+    // for the one the user is in, though another has the keyboard, and reads on in ours.
+    const std::string frame = "|frame|KAVORIN Zumtrix Бесплатная 1.2||";
+    const auto gone = heard.waitFor("window:deactivate" + frame, from);
+    ASSERT_TRUE(gone) << heard.text();
+    const std::vector<std::string> all = heard.lines();
+    EXPECT_EQ(std::count(all.begin() + std::ptrdiff_t(from), all.end(), "window:activate" + frame), 0)
         << heard.text();
     std::string said;
     EXPECT_TRUE(waitUntil(15s * kSlowdown, [&] {
