@@ -64,6 +64,21 @@ manager.activate(sys.argv[1], {
 sys.exit(orca.main())
 """
 
+# Another window of the desktop, under the launcher's: where the keyboard goes once the
+# launcher is minimized. Orca hears the keys through the toolkit of the window that has
+# them; with no accessible window left it would hear none.
+OTHER = r"""
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk
+window = Gtk.Window(title="Другое окно")
+window.add(Gtk.Label(label="Текст другого окна"))
+window.set_default_size(320, 120)
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+Gtk.main()
+"""
+
 # Points of the window in the design's pixels, from its top left corner: what mouse
 # review is pointed at.
 POINTS = {
@@ -75,6 +90,8 @@ POINTS = {
     "Обновление": (536, 189),
     "Получить, under the speed list": (78, 500),
 }
+# Pressed with the mouse where Orca's own click does not reach.
+BUTTONS = {"Свернуть": (558, 15)}
 
 
 class Walk:
@@ -162,6 +179,10 @@ class Walk:
         self.wait_for("Orca's first words", lambda: self.speech())
         self.settle()
 
+        self.start("other-window", ["/usr/bin/python3", "-c", OTHER])
+        self.wait_for("the other window", lambda: self.xdotool("search", "--name", "^Другое окно$").stdout.strip())
+        self.settle()
+
         env = dict(self.env)
         if self.scale:
             env["QT_SCALE_FACTOR"] = self.scale
@@ -210,6 +231,10 @@ class Walk:
         ids = found.stdout.split()
         return ids[0] if ids else None
 
+    def shown(self):
+        found = self.xdotool("search", "--onlyvisible", "--name", "^" + re.escape(CAPTION) + "$")
+        return bool(found.stdout.strip())
+
     def origin(self):
         shown = self.xdotool("getwindowgeometry", "--shell", self.window()).stdout
         values = dict(line.split("=", 1) for line in shown.split() if "=" in line)
@@ -230,16 +255,23 @@ class Walk:
             if action[0] == "focus":
                 # Where the X server sends the keys now: Orca hears only those an
                 # accessible application's toolkit hands on.
+                # Orca's click comes seconds after its key: it waits for the key's own answer.
+                end = time.monotonic() + 15
+                while time.monotonic() < end and self.shown():
+                    time.sleep(0.1)
+                self.settle()
                 focus = self.xdotool("getwindowfocus", "getwindowname")
-                shown = self.xdotool("search", "--onlyvisible", "--name", "^" + re.escape(CAPTION) + "$")
+                shown = self.shown()
                 notes.append(f"(the keyboard's window: {focus.stdout.strip() or focus.stderr.strip() or 'none'};"
-                             f" the launcher's window {'shown' if shown.stdout.strip() else 'not shown'})")
+                             f" the launcher's window {'shown' if shown else 'not shown'})")
                 continue
-            if action[0] == "point":
+            if action[0] in ("point", "click"):
                 x, y = self.origin()
-                px, py = POINTS[action[1]]
+                px, py = POINTS.get(action[1]) or BUTTONS[action[1]]
                 factor = float(self.scale or 1)
                 self.xdotool("mousemove", str(x + round(px * factor)), str(y + round(py * factor)))
+                if action[0] == "click":
+                    self.xdotool("click", "1")
             else:
                 self.xdotool("key", "--clearmodifiers", *action)
             self.settle()
@@ -286,6 +318,7 @@ STEPS = [
      [("ctrl+Tab",), ("Insert+KP_Home",)] + [("KP_Page_Up",)] * 16),
     ("9 flat review onto Свернуть", [("Insert+KP_Home",), ("KP_Right",), ("KP_Right",)]),
     ("9 Orca's click on it", [("KP_Divide",), ("focus",)]),
+
     ("9 after Свернуть: where am I, the title, flat review",
      [("KP_Enter",), ("Insert+KP_Enter",), ("KP_Up",)]),
 ]
