@@ -403,10 +403,10 @@ inline QAccessibleInterface *controlAccessible(const QString &className, QObject
         return new ClickableAccessible(widget, QAccessible::StaticText);
     if (className == "TsComboBox"_L1)
         return new ListAccessible(static_cast<TsComboBox *>(widget));
-#ifdef Q_OS_WIN
+    // Qt's own entries of a closed popup report themselves showing, and its entries only
+    // highlight themselves when a Windows reader selects them.
     if (TsComboBox *list = listOfPopup(object))
         return new ListPopupAccessible(static_cast<QAbstractItemView *>(object), list);
-#endif
     if (className == "TsGroupBox"_L1)
         return new GroupAccessible(static_cast<TsGroupBox *>(widget));
     if (className == "TsTabSheet"_L1)
