@@ -12,8 +12,12 @@ a keyboard's do; the pointer is moved the same way for mouse review. What Orca s
 read from speech-dispatcher's log: each message Orca hands it, as it comes. Orca's own
 debug log and the others' are kept with --keep.
 
+With --mouse-minimize the window is minimized by a click of the mouse on Свернуть
+rather than by Orca's own click from flat review: after Orca's click Orca keeps its focus
+in the window it clicked, taking the other window's activation for its own doing.
+
 Installs nothing: the packages are `scripts/deps.sh walk`'s. A tool to run by hand, not a
-test: where Orca is slow to speak it waits a few seconds for it, and says so.
+test: between keys it waits until Orca has been quiet for a second and a half.
 """
 import argparse
 import html
@@ -252,10 +256,10 @@ class Walk:
         self.said_since()
         notes = []
         for action in actions:
-            if action[0] == "focus":
-                # Where the X server sends the keys now: Orca hears only those an
+            if action[0] == "minimized":
+                # Orca's click comes seconds after its key: it waits for the key's own
+                # answer. Then where the X server sends the keys: Orca hears only those an
                 # accessible application's toolkit hands on.
-                # Orca's click comes seconds after its key: it waits for the key's own answer.
                 end = time.monotonic() + 15
                 while time.monotonic() < end and self.shown():
                     time.sleep(0.1)
@@ -317,8 +321,7 @@ STEPS = [
     ("8 flat review of the PRO page (Цена, Принимаю:)",
      [("ctrl+Tab",), ("Insert+KP_Home",)] + [("KP_Page_Up",)] * 16),
     ("9 flat review onto Свернуть", [("Insert+KP_Home",), ("KP_Right",), ("KP_Right",)]),
-    ("9 Orca's click on it", [("KP_Divide",), ("focus",)]),
-
+    ("9 Orca's click on it", [("KP_Divide",), ("minimized",)]),
     ("9 after Свернуть: where am I, the title, flat review",
      [("KP_Enter",), ("Insert+KP_Enter",), ("KP_Up",)]),
 ]
@@ -330,6 +333,8 @@ def main():
     parser.add_argument("--scale", help="QT_SCALE_FACTOR for the launcher, e.g. 1.5")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder and its logs")
     parser.add_argument("--only", nargs="*", help="the steps whose names start with these")
+    parser.add_argument("--mouse-minimize", action="store_true",
+                        help="minimize by a click of the mouse on Свернуть, not by Orca's click")
     args = parser.parse_args()
     for tool in ("Xvfb", "openbox", "dbus-daemon", "speech-dispatcher", "xdotool", "localedef"):
         if not shutil.which(tool, path="/usr/bin:/bin:/usr/sbin"):
@@ -343,7 +348,11 @@ def main():
     walk = Walk(folder, os.path.abspath(args.program), args.scale)
     try:
         walk.up()
-        for title, actions in STEPS:
+        steps = STEPS
+        if args.mouse_minimize:
+            steps = [("9 a click of the mouse on Свернуть", [("click", "Свернуть"), ("minimized",)])
+                     if title == "9 Orca's click on it" else (title, actions) for title, actions in STEPS]
+        for title, actions in steps:
             if args.only and title != STEPS[0][0] and not any(title.startswith(o) for o in args.only):
                 continue
             walk.step(title, *actions)
