@@ -22,6 +22,9 @@ BUILD_PACKAGES=(
   fonts-liberation fontconfig libfontconfig-dev fonts-dejavu-core
   # the window on a Wayland desktop, and on a virtual X server where there is no display
   qt6-wayland xvfb xauth
+  # a Wayland output's mode beside its place in the compositor's layout: the
+  # declarations of the library Qt's Wayland platform loads
+  libwayland-dev
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest clang-format
@@ -40,6 +43,9 @@ TEST_PACKAGES=(
   # the window on a Wayland compositor: sway on its headless backend, grim for its
   # screen, wayvnc to put input into it
   sway grim wayvnc
+  # GNOME's compositor, headless, whose layout counts a monitor's device pixels, its X
+  # server, and gdbus to set its monitor's scale as GNOME's settings do
+  mutter xwayland libglib2.0-bin
   # the Windows program and its tests under Wine; its Qt, unpacked or built from source
   g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev
   # benchmarks: the first frame seen through the X protocol, instructions counted

@@ -1,5 +1,6 @@
 #include "WindowScale.h"
 
+#include "OutputLayout.h"
 #include "ScreenFit.h"
 #include "WindowSystem.h"
 
@@ -15,8 +16,11 @@
 #include <algorithm>
 
 WindowScale::WindowScale(QWidget *window, std::function<void(qreal)> undrawable)
-    : QObject(window), window_(window), size_(window->size()), undrawable_(std::move(undrawable))
+    : QObject(window), window_(window), size_(window->size()), undrawable_(std::move(undrawable)),
+      outputs_(new OutputLayout(this))
 {
+    // An output's scale changed where Qt's screen tells nothing of it.
+    connect(outputs_, &OutputLayout::changed, this, &WindowScale::fitWhereItIs);
     // What Qt found for every screen, before anything is changed: a screen that comes
     // later is taken as it comes.
     for (QScreen *screen : QGuiApplication::screens())
@@ -102,8 +106,11 @@ qreal WindowScale::fittedFactor(QScreen *screen)
         }
         desktop = 1;
     }
-    return screenfit::fittingRatio(size_, platform->availableGeometry().size(), desktop, platformRatio) /
-           platformRatio;
+    // In the surface's own pixels, as the compositor lays the window out.
+    const int layoutPixels = outputs_->layoutPixelsPerSurfacePixel(screen);
+    const QSize available = platform->availableGeometry().size();
+    const QSize area(available.width() / layoutPixels, available.height() / layoutPixels);
+    return screenfit::fittingRatio(size_, area, desktop, platformRatio) / platformRatio;
 }
 
 void WindowScale::fit(QScreen *screen)

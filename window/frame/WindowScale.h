@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class OutputLayout;
 class QScreen;
 class QWidget;
 
@@ -46,6 +47,7 @@ private:
     QSize size_;
     std::function<void(qreal)> undrawable_;
     QHash<QScreen *, qreal> qtFactors_;
+    OutputLayout *outputs_;
     QList<qreal> reported_;
     QPointer<QScreen> watched_;
     qreal globalFactor_ = 0;
