@@ -4,6 +4,8 @@
 #   scripts/deps.sh [test]     everything: the build's, and what the tests, the
 #                              benchmarks, the packages and the other scripts use
 #   scripts/deps.sh designer   everything, and Qt Designer to edit the window's design
+#   scripts/deps.sh walk       everything, and what scripts/orca_walk.py needs to walk the
+#                              window with a screen reader in a Russian locale
 # Where the packages are all there it asks for nothing; on a system without dpkg it
 # names them once and goes on, and the build says what is still missing.
 set -euo pipefail
@@ -54,6 +56,10 @@ TEST_PACKAGES=(
   # metadata), installing them on a fresh system
   debhelper lintian appstream debootstrap
 )
+# The walk with Orca, by hand: the screen reader, the speech server whose log holds what
+# it says, the locale's sources (localedef makes ru_RU.UTF-8 in the walk's own folder) and
+# the window-list library Orca's mouse review needs
+WALK_PACKAGES=(orca speech-dispatcher speech-dispatcher-audio-plugins locales gir1.2-wnck-3.0)
 # Wanted for one program each, without the many packages they recommend:
 # hardening-check (the packaged program's hardening); an X server whose one screen is
 # several monitors (Xorg's dummy driver); a desktop's settings daemon, which changes the
@@ -64,8 +70,9 @@ case ${1:-test} in
 build) PACKAGES=("${BUILD_PACKAGES[@]}") LEAN=() ;;
 test) PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}") LEAN=("${LEAN_PACKAGES[@]}") ;;
 designer) PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" designer-qt6) LEAN=("${LEAN_PACKAGES[@]}") ;;
+walk) PACKAGES=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WALK_PACKAGES[@]}") LEAN=("${LEAN_PACKAGES[@]}") ;;
 *)
-  echo "usage: $0 [build|test|designer]" >&2
+  echo "usage: $0 [build|test|designer|walk]" >&2
   exit 2
   ;;
 esac

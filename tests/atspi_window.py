@@ -202,7 +202,8 @@ def readall():
 
 
 # What a screen reader speaks from: a new focus (and the active descendant a container
-# points it to), a list's changed selection or value, and a state that hides or shows.
+# points it to), a list's changed selection or value, a state that hides or shows, and
+# the window it takes for the active one.
 EVENTS = [
     "object:state-changed:focused",
     "object:active-descendant-changed",
@@ -211,6 +212,8 @@ EVENTS = [
     "object:property-change:accessible-value",
     "object:state-changed:selected",
     "object:state-changed:showing",
+    "window:activate",
+    "window:deactivate",
 ]
 
 

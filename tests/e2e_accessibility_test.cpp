@@ -348,12 +348,18 @@ TEST_P(ScreenReader, EveryControlOfThePagesIsNamedForAScreenReader)
     ASSERT_TRUE(tree.ok()) << tree.err;
 
     std::multiset<std::string> seen;
+    std::size_t entries = 0;
     std::istringstream lines(tree.out);
     for (std::string line; std::getline(lines, line);) {
         // A name is speech, said as one line wherever the design breaks it.
         EXPECT_EQ(line.find("\\r"), std::string::npos) << line;
         EXPECT_EQ(line.find("\\n"), std::string::npos) << line;
         const std::vector<std::string> f = fields(line);
+        // The lists are closed: their popups' entries are not on the screen for a review.
+        if (f.size() == 7 && f[1] == "list item") {
+            ++entries;
+            EXPECT_EQ(f[6], "hidden") << line;
+        }
         // Outside the pages: the frame and the tab strip, whose tabs are pages of no page.
         if (f.size() != 7 || f[0].empty() || !kControlRoles.count(f[1]))
             continue;
@@ -368,6 +374,7 @@ TEST_P(ScreenReader, EveryControlOfThePagesIsNamedForAScreenReader)
         EXPECT_EQ(seen.count(row), wanted.count(row)) << "wanted: " << row;
     for (const std::string &row : seen)
         EXPECT_TRUE(wanted.count(row)) << "not wanted: " << row;
+    EXPECT_EQ(entries, 6u) << tree.out;
 }
 
 // Each link of the pages, pressed through its action as a screen reader presses it, opens
@@ -423,14 +430,21 @@ TEST_P(ScreenReader, AScreenReaderHearsListsPagesAndTheMenu)
 
     // The list stays closed: its new entry is said as the focused entry of its list.
     s.rig.x().key("Down");
-    const auto entry =
-        heard.waitFor("object:state-changed:focused:1|list item|Яндекс.Браузер" + home + "Toggle", *focused);
+    const auto entry = heard.waitFor(
+        "object:state-changed:focused:1|list item|Яндекс.Браузер" + home + "Press,Toggle", *focused);
     ASSERT_TRUE(entry) << heard.text();
     // ... and the reader's focus goes back to the list, which it says with its new entry.
-    EXPECT_TRUE(heard.waitFor("object:state-changed:focused:1|combo box|Яндекс.Браузер" + home +
-                                  "ShowMenu(;;Alt+Вниз),Press(;;Alt+Вниз)",
-                              *entry))
-        << heard.text();
+    const auto back = heard.waitFor("object:state-changed:focused:1|combo box|Яндекс.Браузер" + home +
+                                        "ShowMenu(;;Alt+Вниз),Press(;;Alt+Вниз)",
+                                    *entry);
+    EXPECT_TRUE(back) << heard.text();
+    // A reader that drops a focus followed at once by another's (Orca) says the list again
+    // only if its focus was elsewhere: the entry is told before as the list's active
+    // descendant, which it keeps.
+    const auto active = heard.waitFor(
+        "object:active-descendant-changed|list item|Яндекс.Браузер" + home + "Press,Toggle", *focused);
+    ASSERT_TRUE(active) << heard.text();
+    EXPECT_LT(*active, back.value_or(0)) << heard.text();
     const Finished changed = s.client({"text", kHome, "Яндекс.Браузер", "combo box"});
     EXPECT_EQ(changed.out, "Яндекс.Браузер\n") << changed.err;
 
@@ -555,10 +569,19 @@ TEST(RealWindow, AMinimizedWindowShowsNothingToAScreenReader)
 {
     ScreenReaderSession s(false, true, nullptr, true);
     Listener heard(s);
+    const std::size_t from = heard.lines().size();
     const Finished press = s.client({"press", "", "Свернуть", "push button"});
     ASSERT_TRUE(press.ok()) << press.err;
     // Told, for a reader that keeps what it read.
     EXPECT_TRUE(heard.waitFor("object:state-changed:showing:0|frame|KAVORIN Zumtrix Бесплатная 1.2||"))
+        << heard.text();
+    // Told inactive, and never active as it goes: Orca takes a window said to be activated
+    // for the one the user is in, though another has the keyboard, and reads on in ours.
+    const std::string frame = "|frame|KAVORIN Zumtrix Бесплатная 1.2||";
+    const auto gone = heard.waitFor("window:deactivate" + frame, from);
+    ASSERT_TRUE(gone) << heard.text();
+    const std::vector<std::string> all = heard.lines();
+    EXPECT_EQ(std::count(all.begin() + std::ptrdiff_t(from), all.end(), "window:activate" + frame), 0)
         << heard.text();
     std::string said;
     EXPECT_TRUE(waitUntil(15s * kSlowdown, [&] {
@@ -725,10 +748,10 @@ TEST_P(ScreenReaderAtScale, FrameListsPlacesAndTexts)
     rig.x().key("alt+Down");
     // Opened, it says the entry under the highlight after the popup, which takes the focus.
     const auto popup =
-        heard.waitFor("object:state-changed:focused:1|list||" + std::string(kHome) + "|", *onList);
+        heard.waitFor("object:state-changed:focused:1|list||" + std::string(kHome) + "|SetFocus", *onList);
     ASSERT_TRUE(popup) << heard.text();
-    const auto opened =
-        heard.waitFor("object:state-changed:focused:1|list item|Максимальная" + home + "Toggle", *popup);
+    const auto opened = heard.waitFor(
+        "object:state-changed:focused:1|list item|Максимальная" + home + "Press,Toggle", *popup);
     ASSERT_TRUE(opened) << heard.text();
     rig.x().key("Up");
     rig.x().key("Return");

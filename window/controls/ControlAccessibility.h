@@ -403,10 +403,10 @@ inline QAccessibleInterface *controlAccessible(const QString &className, QObject
         return new ClickableAccessible(widget, QAccessible::StaticText);
     if (className == "TsComboBox"_L1)
         return new ListAccessible(static_cast<TsComboBox *>(widget));
-#ifdef Q_OS_WIN
+    // Qt's own entries of a closed popup report themselves showing, and its entries only
+    // highlight themselves when a Windows reader selects them.
     if (TsComboBox *list = listOfPopup(object))
         return new ListPopupAccessible(static_cast<QAbstractItemView *>(object), list);
-#endif
     if (className == "TsGroupBox"_L1)
         return new GroupAccessible(static_cast<TsGroupBox *>(widget));
     if (className == "TsTabSheet"_L1)
@@ -430,15 +430,24 @@ inline void tellFocusedEntry(QComboBox *list, int row)
     QAccessible::updateAccessibility(&entry);
 }
 
+// Over AT-SPI, the entry of a list's popup at `row` told as the list's active descendant
+// (TsComboBox.cpp); nothing elsewhere.
+void tellActiveEntry(QComboBox *list, int row);
+
 // A closed list showing another entry, by the arrows or a choice in its popup: the entry is
 // said, and the reader's focus stays on the list. A reader leaves unsaid a list's name
 // that changes (its entry, over AT-SPI), so the entry is told as the focus of the hidden
 // popup and the focus then goes back to the list, which the reader says with its entry.
+// Orca drops a focus that a newer one of another object follows before it has read it,
+// as the list's own does at once: it would still have the list as its focus when the
+// list's came, and say nothing. The entry is told first as the list's active descendant,
+// which it does not drop.
 inline void announceEntry(QComboBox *list)
 {
     if (!QAccessible::isActive() || !list->hasFocus() || list->view()->isVisible() ||
         list->currentIndex() < 0)
         return;
+    tellActiveEntry(list, list->currentIndex());
     tellFocusedEntry(list, list->currentIndex());
     QAccessibleEvent back(list, QAccessible::Focus);
     QAccessible::updateAccessibility(&back);

@@ -5,6 +5,8 @@
 // pattern. Qt's entries of a list's popup only highlight themselves when selected, and
 // Qt's list ignores a value, so neither changed the list: here both choose the entry as
 // the user's pick in the popup does, closing it and raising the list's activated().
+// Qt's entries also report themselves showing while their popup is closed, so a reader
+// met them on the screen: here they show only with their popup, on every platform.
 
 #include "TsComboBox.h"
 
@@ -111,6 +113,12 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
+    // The list the popup belongs to, as Qt's own popup says, not the popup's window: a
+    // reader places its entries on the list's page.
+    QAccessibleInterface *parent() const override
+    {
+        return list_ ? QAccessible::queryAccessibleInterface(list_.data()) : QAccessibleWidget::parent();
+    }
     int childCount() const override { return list_ ? list_->count() : 0; }
     QAccessibleInterface *child(int index) const override
     {

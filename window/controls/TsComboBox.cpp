@@ -10,6 +10,13 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#ifdef LAUNCHER_ATSPI
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#endif
+
 namespace
 {
 
@@ -18,6 +25,41 @@ constexpr int kTextTop = 3;
 constexpr int kArrowWidth = 17;
 
 } // namespace
+
+// Qt's bridge passes no active descendant on: the signal goes on Qt's own connection to
+// the accessibility bus, where the reader expects our objects' events to come from.
+void controlaccessibility::tellActiveEntry(QComboBox *list, int row)
+{
+#ifdef LAUNCHER_ATSPI
+    using namespace Qt::StringLiterals;
+    const QDBusConnection bus(u"a11y"_s);
+    QAccessibleInterface *object = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(list->view());
+    QAccessibleInterface *entry = view ? view->child(row) : nullptr;
+    if (!bus.isConnected() || !object || !entry)
+        return;
+    const auto reference = [&bus](const QString &path) {
+        QDBusArgument argument;
+        argument.beginStructure();
+        argument << bus.baseService() << QDBusObjectPath(path);
+        argument.endStructure();
+        return argument;
+    };
+    const auto pathOf = [](QAccessibleInterface *of) {
+        return u"/org/a11y/atspi/accessible/"_s + QString::number(QAccessible::uniqueId(of));
+    };
+    const QString path = pathOf(object);
+    QDBusMessage change =
+        QDBusMessage::createSignal(path, u"org.a11y.atspi.Event.Object"_s, u"ActiveDescendantChanged"_s);
+    change << QString() << row << 0
+           << QVariant::fromValue(QDBusVariant(QVariant::fromValue(reference(pathOf(entry)))))
+           << QVariant::fromValue(reference(u"/org/a11y/atspi/accessible/root"_s));
+    bus.send(change);
+#else
+    Q_UNUSED(list)
+    Q_UNUSED(row)
+#endif
+}
 
 TsComboBox::TsComboBox(QWidget *parent) : QComboBox(parent), DesignFont(this)
 {

@@ -72,8 +72,13 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        if (widget()->isMinimized())
+        // Qt tells the change of "active" as the window is minimized while it still
+        // reports itself active, so a reader heard it activated as it went, took it for
+        // the window the user is in, and read on in it.
+        if (widget()->isMinimized()) {
             state.invisible = true;
+            state.active = false;
+        }
         return state;
     }
 };
