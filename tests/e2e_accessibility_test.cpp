@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -217,6 +218,68 @@ TEST_P(AtSpiBus, TitleBarControlsAreNamedThroughAtSpi)
 }
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, AtSpiBus, ::testing::ValuesIn(kBusCases), RowName());
+
+// How the accessibility bus goes away under a window a reader uses, before a new one is
+// started in its place.
+enum class BusEnd {
+    Launcher,          // at-spi-bus-launcher alone; Debian 12's leaves its bus daemon running
+    LauncherAndDaemon, // both, as systemd stops the user's unit
+    Daemon,            // its bus daemon; the launcher ends once it sees it gone
+};
+
+struct RestartCase {
+    const char *name;
+    BusEnd end;
+};
+
+const RestartCase kRestarts[] = {
+    {"launcher_restarted", BusEnd::Launcher},
+    {"launcher_and_its_bus_restarted", BusEnd::LauncherAndDaemon},
+    {"its_bus_daemon_restarted", BusEnd::Daemon},
+};
+
+class AccessibilityBusRestarted : public ::testing::TestWithParam<RestartCase>
+{
+};
+
+TEST_P(AccessibilityBusRestarted, AReaderFindsTheWindowAgainQuietly)
+{
+    const RestartCase &c = GetParam();
+    ScreenReaderSession s;
+    LauncherRig &rig = s.rig;
+
+    pid_t daemon = 0;
+    for (const support::ProcessInfo &child : support::childrenOf(s.accessibilityBus.pid()))
+        if (child.name == "dbus-daemon")
+            daemon = child.pid;
+    ASSERT_NE(daemon, 0) << "the accessibility bus has no daemon of its own";
+    if (c.end != BusEnd::Daemon)
+        kill(s.accessibilityBus.pid(), SIGTERM);
+    if (c.end != BusEnd::Launcher)
+        kill(daemon, SIGTERM);
+    ASSERT_TRUE(s.accessibilityBus.waitExit(30s * kSlowdown)) << "the launcher of the bus did not end";
+    // Kept to the end: a daemon left running is killed with its process group only then.
+    const Child ended = std::move(s.accessibilityBus);
+    s.accessibilityBus =
+        Child(s.daemon({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, "atspi2.log"));
+
+    ASSERT_TRUE(waitUntil(60s * kSlowdown, [&] { return s.client({"find"}).ok(); }))
+        << "the launcher is not on the new accessibility bus";
+    const std::vector<std::string> before = rig.windowsOnScreen();
+    const Finished press = s.client({"press", "", "Системное меню", "push button"});
+    ASSERT_TRUE(press.ok()) << press.err;
+    const std::string menu = rig.waitForNewWindow(before, 10s * kSlowdown);
+    ASSERT_FALSE(menu.empty()) << "no menu opened";
+    // Keys go through the reader's bus first, and come back to the window from there.
+    rig.x().key("Escape");
+    EXPECT_TRUE(waitUntil(10s * kSlowdown, [&] {
+        const std::vector<std::string> shown = rig.windowsOnScreen();
+        return std::find(shown.begin(), shown.end(), menu) == shown.end();
+    })) << "the menu stayed open";
+    EXPECT_EQ(rig.printed(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, AccessibilityBusRestarted, ::testing::ValuesIn(kRestarts), RowName());
 
 // What a screen reader is told of every control on the four pages, written out by hand:
 // "<page>|<role>|<name>|<description>|<labelled by>|<actions>".

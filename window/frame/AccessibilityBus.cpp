@@ -1,0 +1,165 @@
+#include "AccessibilityBus.h"
+
+#if defined(LAUNCHER_ATSPI)
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qspiaccessiblebridge_p.h>
+#include <qpa/qplatformintegration.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+using namespace Qt::StringLiterals;
+
+// Qt 6.4's bridge keeps what it built on the accessibility bus in private members and
+// builds it only while they are empty; it has no way of its own to start again on a new
+// bus. These reach the members, as an explicit instantiation may name a private one.
+namespace
+{
+
+template <typename Tag, typename Tag::Type Member> struct Reach {
+    friend typename Tag::Type member(Tag) { return Member; }
+};
+
+struct QtAdaptor {
+    using Type = AtSpiAdaptor *QSpiAccessibleBridge::*;
+    friend Type member(QtAdaptor);
+};
+struct QtCache {
+    using Type = QSpiDBusCache *QSpiAccessibleBridge::*;
+    friend Type member(QtCache);
+};
+struct QtDeviceEvents {
+    using Type = DeviceEventControllerAdaptor *QSpiAccessibleBridge::*;
+    friend Type member(QtDeviceEvents);
+};
+struct QtBusConnection {
+    using Type = DBusConnection *QSpiAccessibleBridge::*;
+    friend Type member(QtBusConnection);
+};
+
+template struct Reach<QtAdaptor, &QSpiAccessibleBridge::dbusAdaptor>;
+template struct Reach<QtCache, &QSpiAccessibleBridge::cache>;
+template struct Reach<QtDeviceEvents, &QSpiAccessibleBridge::dec>;
+template struct Reach<QtBusConnection, &QSpiAccessibleBridge::dbusConnection>;
+
+const QString kBusName = u"org.a11y.Bus"_s;
+const QString kConnectionName = u"a11y"_s; // the name Qt's bridge connects under
+
+QSpiAccessibleBridge *qtBridge()
+{
+    QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
+    // Platforms without AT-SPI give a plain QPlatformAccessibility.
+    return integration ? dynamic_cast<QSpiAccessibleBridge *>(integration->accessibility()) : nullptr;
+}
+
+// Qt's own object that connects it, a QObject and nothing before it; its class has no
+// type information outside Qt, which a cast the compiler checks would need.
+QObject *qtConnection(QSpiAccessibleBridge *bridge)
+{
+    return reinterpret_cast<QObject *>(bridge->*member(QtBusConnection{}));
+}
+
+// Takes Qt's bridge off the accessibility bus, as it was before it first met one: what it
+// built there is gone, and so is the connection. Until the next bus, every event of the
+// window and every key press is the window's alone, with nothing sent where no one
+// answers (each key would wait for that answer, and then print the error).
+void leaveBus(QSpiAccessibleBridge *bridge)
+{
+    if (bridge->*member(QtAdaptor{})) {
+        // What it built there are its children, found by their class names: the headers
+        // Qt leaves us do not show all three classes. The bridge's D-Bus adaptor goes
+        // with the object Qt D-Bus keeps of its adaptors, which would still list it.
+        static constexpr std::string_view kBuilt[] = {
+            "AtSpiAdaptor", "QSpiDBusCache", "DeviceEventControllerAdaptor", "QDBusAdaptorConnector"};
+        const QObjectList children = bridge->children(); // a copy: each delete edits the list
+        for (QObject *child : children) {
+            if (std::ranges::find(kBuilt, std::string_view(child->metaObject()->className())) !=
+                std::end(kBuilt))
+                delete child;
+        }
+        bridge->*member(QtAdaptor{}) = nullptr;
+        bridge->*member(QtCache{}) = nullptr;
+        bridge->*member(QtDeviceEvents{}) = nullptr;
+    }
+    QDBusConnection::disconnectFromBus(kConnectionName);
+}
+
+// Puts Qt's bridge on the bus at `address`, as it puts itself on the first: its own slot
+// connects, and tells the bridge, which builds everything anew there and tells the
+// activation observers (ScreenPixels wraps the new objects from there).
+void joinBus(QSpiAccessibleBridge *bridge, const QString &address)
+{
+    leaveBus(bridge);
+    if (!QDBusConnection::connectToBus(address, kConnectionName).isConnected()) {
+        QDBusConnection::disconnectFromBus(kConnectionName);
+        return;
+    }
+    QMetaObject::invokeMethod(qtConnection(bridge), "connectA11yBus", Qt::DirectConnection,
+                              Q_ARG(QString, address));
+}
+
+} // namespace
+
+namespace accessibilitybus
+{
+
+void followRestarts()
+{
+    QSpiAccessibleBridge *bridge = qtBridge();
+    QDBusConnection session = QDBusConnection::sessionBus();
+    if (!bridge || !qtConnection(bridge) || !session.isConnected())
+        return;
+    // Qt's bridge watches only for the bus's name to be taken, and then does nothing
+    // when it was on already. The name's owner changes however the bus restarts: its
+    // launcher ends with its bus daemon, and a launcher's own end leaves the daemon
+    // running, alive but deserted. Either way the address comes from the new owner.
+    auto *watcher =
+        new QDBusServiceWatcher(kBusName, session, QDBusServiceWatcher::WatchForOwnerChange, qGuiApp);
+    QObject::connect(
+        watcher, &QDBusServiceWatcher::serviceOwnerChanged, watcher,
+        [bridge, watcher, leftOne = false](const QString &, const QString &oldOwner,
+                                           const QString &newOwner) mutable {
+            // While no reader is on, Qt joins the next bus itself once one turns on; and
+            // so it does the first bus that comes while the window shows.
+            if (!bridge->isActive())
+                return;
+            if (!oldOwner.isEmpty()) {
+                leaveBus(bridge);
+                leftOne = true;
+            }
+            if (newOwner.isEmpty() || !leftOne)
+                return;
+            const QDBusMessage ask =
+                QDBusMessage::createMethodCall(newOwner, u"/org/a11y/bus"_s, kBusName, u"GetAddress"_s);
+            auto *answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), watcher);
+            QObject::connect(answer, &QDBusPendingCallWatcher::finished, watcher,
+                             [bridge](QDBusPendingCallWatcher *call) {
+                                 const QDBusPendingReply<QString> address = *call;
+                                 call->deleteLater();
+                                 if (address.isValid())
+                                     joinBus(bridge, address.value());
+                             });
+        });
+}
+
+} // namespace accessibilitybus
+
+#else
+
+namespace accessibilitybus
+{
+
+void followRestarts() {}
+
+} // namespace accessibilitybus
+
+#endif
