@@ -114,9 +114,13 @@ namespace accessibilitybus
 
 void followRestarts()
 {
+    // A platform without AT-SPI (offscreen, as the tools run) has no bridge, and then the
+    // session bus is not asked for at all.
     QSpiAccessibleBridge *bridge = qtBridge();
+    if (!bridge || !qtConnection(bridge))
+        return;
     QDBusConnection session = QDBusConnection::sessionBus();
-    if (!bridge || !qtConnection(bridge) || !session.isConnected())
+    if (!session.isConnected())
         return;
     // Qt's bridge watches only for the bus's name to be taken, and then does nothing
     // when it was on already. The name's owner changes however the bus restarts: its
