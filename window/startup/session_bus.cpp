@@ -61,8 +61,9 @@ std::string userBus()
 // D-Bus waits for a bus to answer as long as it takes, and Qt's accessibility asks for
 // the bus before the window shows: a bus that takes a connection and never answers (a
 // hung daemon, a listener that never accepts) would keep the window from showing for
-// minutes. Before Qt connects, each address gets this long, all of them together, to
-// answer the greeting D-Bus itself begins with.
+// minutes, and one that lets a client sign in and then never answers its first call holds
+// it for D-Bus's 25 s. Before Qt connects, each address gets this long, all of them
+// together, to answer both as D-Bus itself begins.
 constexpr std::chrono::milliseconds kBusAnswersWithin{500};
 
 using Clock = std::chrono::steady_clock;
@@ -173,8 +174,37 @@ int startConnecting(std::string_view address)
 
 enum class Answer { Answers, Silent, NotTried };
 
-// Whether the bus at `address` answers D-Bus's first words by `deadline`: a nul byte
-// and "AUTH", to which any bus says which ways to authenticate it takes.
+// The first line the bus sends, by `deadline`; empty where none came whole.
+std::string firstLine(int fd, Clock::time_point deadline)
+{
+    std::string line;
+    while (line.find("\r\n") == std::string::npos && line.size() < 512 && waitFor(fd, POLLIN, deadline)) {
+        char part[128];
+        const ssize_t got = recv(fd, part, sizeof part, 0);
+        if (got <= 0)
+            return {};
+        line.append(part, static_cast<std::size_t>(got));
+    }
+    return line.find("\r\n") == std::string::npos ? std::string() : line;
+}
+
+bool sendAll(int fd, std::string_view bytes)
+{
+    return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+// The call every client makes first, org.freedesktop.DBus.Hello (little-endian, serial 1,
+// no body), as D-Bus itself sends it.
+constexpr std::string_view kHello{"l\x01\x00\x01\x00\x00\x00\x00\x01\x00\x00\x00\x6e\x00\x00\x00"
+                                  "\x01\x01o\x00\x15\x00\x00\x00/org/freedesktop/DBus\x00\x00\x00"
+                                  "\x06\x01s\x00\x14\x00\x00\x00org.freedesktop.DBus\x00\x00\x00\x00"
+                                  "\x02\x01s\x00\x14\x00\x00\x00org.freedesktop.DBus\x00\x00\x00\x00"
+                                  "\x03\x01s\x00\x05\x00\x00\x00Hello\x00\x00\x00",
+                                  128};
+
+// Whether the bus at `address` answers by `deadline` what D-Bus itself begins with: the
+// way it signs in (EXTERNAL: our user id, which a local bus checks), and, once in, the
+// first call. A bus that takes only other ways of signing in has answered all the same.
 Answer answers(std::string_view address, Clock::time_point deadline)
 {
     const int fd = startConnecting(address);
@@ -187,11 +217,20 @@ Answer answers(std::string_view address, Clock::time_point deadline)
         int error = 0;
         socklen_t size = sizeof error;
         getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
-        static constexpr char kGreeting[] = "\0AUTH\r\n";
-        if (error == 0 && send(fd, kGreeting, sizeof kGreeting - 1, MSG_NOSIGNAL) == sizeof kGreeting - 1 &&
-            waitFor(fd, POLLIN, deadline)) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::string signIn("\0AUTH EXTERNAL ", 15);
+        for (const char c : std::to_string(geteuid())) {
+            signIn += kDigits[static_cast<unsigned char>(c) >> 4];
+            signIn += kDigits[c & 0xF];
+        }
+        signIn += "\r\n";
+        const std::string said = error == 0 && sendAll(fd, signIn) ? firstLine(fd, deadline) : std::string();
+        if (said.starts_with("OK ")) {
             char reply[64];
-            answered = recv(fd, reply, sizeof reply, 0) > 0;
+            answered = sendAll(fd, "BEGIN\r\n") && sendAll(fd, kHello) && waitFor(fd, POLLIN, deadline) &&
+                       recv(fd, reply, sizeof reply, 0) > 0;
+        } else {
+            answered = !said.empty();
         }
     }
     close(fd);
