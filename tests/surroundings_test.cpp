@@ -288,6 +288,13 @@ const SurroundingsCase kCases[] = {
          rig.env["DBUS_SESSION_BUS_ADDRESS"] = silentBus(rig.root / "silent_bus", Hangs::AfterSigningIn);
      },
      Task::Runs, true},
+    // An accessibility bus named by AT_SPI_BUS_ADDRESS that takes the connection and never
+    // answers: Qt would wait for it as the window shows.
+    {"accessibility_bus_that_never_answers",
+     [](LauncherRig &rig) {
+         rig.env["AT_SPI_BUS_ADDRESS"] = silentBus(rig.root / "silent_a11y_bus", Hangs::AtOnce);
+     },
+     Task::Runs, true},
     {"tcp_session_bus_that_never_answers",
      [](LauncherRig &rig) { rig.env["DBUS_SESSION_BUS_ADDRESS"] = silentBus({}, Hangs::AtOnce); }, Task::Runs,
      true},
