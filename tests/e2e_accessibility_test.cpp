@@ -281,6 +281,57 @@ TEST_P(AccessibilityBusRestarted, AReaderFindsTheWindowAgainQuietly)
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, AccessibilityBusRestarted, ::testing::ValuesIn(kRestarts), RowName());
 
+// An accessibility bus whose daemon hangs (stopped) while its launcher still names it, as
+// the session bus's org.a11y.Bus: the window shows, keeps working and says nothing.
+TEST(RealWindow, AHungAccessibilityBusLeavesTheWindowWorking)
+{
+    LauncherRig rig;
+    const fs::path socket = rig.root / "session_bus";
+    const std::string bus = "unix:path=" + socket.string();
+    SpawnSpec spec;
+    spec.env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"},
+                {"DBUS_SESSION_BUS_ADDRESS", bus},
+                {"XDG_RUNTIME_DIR", rig.runtime.string()}};
+    spec.out = rig.root / "buses.log";
+    spec.err = spec.out;
+    spec.argv = {"dbus-daemon", "--session", "--nofork", "--address=" + bus};
+    const Child sessionBus(spec);
+    ASSERT_TRUE(waitUntil(10s * kSlowdown, [&] { return fs::exists(socket); })) << "no session bus";
+    spec.argv = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"};
+    const Child accessibilityBus(spec);
+    // Its address asked for only once the name is taken: a call to a name no one owns
+    // would start a launcher of the session bus's own.
+    const std::vector<std::string> owner = {"dbus-send",
+                                            "--session",
+                                            "--print-reply",
+                                            "--dest=org.freedesktop.DBus",
+                                            "/org/freedesktop/DBus",
+                                            "org.freedesktop.DBus.GetNameOwner",
+                                            "string:org.a11y.Bus"};
+    const std::vector<std::string> address = {"dbus-send",     "--session",
+                                              "--print-reply", "--dest=org.a11y.Bus",
+                                              "/org/a11y/bus", "org.a11y.Bus.GetAddress"};
+    ASSERT_TRUE(waitUntil(10s * kSlowdown, [&] {
+        return run(owner, spec.env).ok() && run(address, spec.env).ok();
+    })) << "the accessibility bus did not come up";
+    pid_t daemon = 0;
+    for (const support::ProcessInfo &child : support::childrenOf(accessibilityBus.pid()))
+        if (child.name == "dbus-daemon")
+            daemon = child.pid;
+    ASSERT_NE(daemon, 0) << "the accessibility bus has no daemon of its own";
+    ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+
+    rig.env["DBUS_SESSION_BUS_ADDRESS"] = bus;
+    rig.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+    rig.start();
+    rig.click("sButton1");
+    // (The buses are children of ours that write no record, which waitForRecords would
+    // wait for.)
+    EXPECT_TRUE(waitUntil(15s * kSlowdown, [&] { return rig.records().size() == 1; }))
+        << "a click on \"Лайки\" started nothing";
+    EXPECT_EQ(rig.printed(), "");
+}
+
 // What a screen reader is told of every control on the four pages, written out by hand:
 // "<page>|<role>|<name>|<description>|<labelled by>|<actions>".
 const char *const kHome = "Главная";
