@@ -158,6 +158,15 @@ else
   unmeasured
 fi
 row "instructions to first frame, callgrind (M)" millions instructions "<= 0.5x the ordinary way" "$result" ratios
+# A bound of its own besides the ratio: the ordinary way grows with every Qt release, and
+# what the launcher adds at start (a library, a request to the server) shows here first.
+if is Project2; then
+  check le "${instructions[Project2]}" 60000000
+else
+  unmeasured
+fi
+echo "| instructions to first frame, callgrind, Project2 alone (M) | | | |" \
+  "${instructions[Project2]:+$(millions "${instructions[Project2]}")} | | | <= 60 M | $result |" >>"$summary"
 
 if is Project2 && is bare; then
   check le "$(awk -v a="${hwm[Project2]}" -v b="${hwm[bare]}" 'BEGIN { print (a - b) / 1024 }')" 10

@@ -50,15 +50,21 @@ protected:
 TEST_F(WineFrame, DraggingTheTitleBarMovesTheWindow)
 {
     const Rect before = rig.windowRect();
-    // Between the caption and the buttons, as a hand would take it, in steps.
+    // Between the caption and the buttons, as a hand would take it, in steps. Windows'
+    // move loop takes the pointer from where it is when the press reaches the program,
+    // and ends at once if the button is up by then: the steps wait for the loop.
     const Point grab{before.x + before.width - 150, before.y + 15};
     const Point shift{100, 50};
-    std::vector<std::string> drag = {"xdotool", "mousemove", str(grab.x), str(grab.y), "mousedown", "1"};
+    rig.x().tool({"xdotool", "mousemove", str(grab.x), str(grab.y), "mousedown", "1"});
+    ASSERT_TRUE(waitUntil(30s, [&] { return rig.probe().at("moving") == "1"; }))
+        << "a press on the title bar started no move";
+    std::vector<std::string> drag = {"xdotool"};
     for (int step = 1; step <= 2; ++step)
-        drag.insert(drag.end(), {"sleep", "0.2", "mousemove", str(grab.x + shift.x * step / 2),
-                                 str(grab.y + shift.y * step / 2)});
-    drag.insert(drag.end(), {"sleep", "0.2", "mouseup", "1"});
+        drag.insert(drag.end(), {"mousemove", str(grab.x + shift.x * step / 2),
+                                 str(grab.y + shift.y * step / 2), "sleep", "0.2"});
+    drag.insert(drag.end(), {"mouseup", "1"});
     rig.x().tool(drag);
+    ASSERT_TRUE(waitUntil(30s, [&] { return rig.probe().at("moving") == "0"; })) << "the move never ended";
 
     Rect after = before;
     waitUntil(10s, [&] {
