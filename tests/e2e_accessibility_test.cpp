@@ -247,6 +247,8 @@ TEST_P(AccessibilityBusRestarted, AReaderFindsTheWindowAgainQuietly)
     const RestartCase &c = GetParam();
     ScreenReaderSession s;
     LauncherRig &rig = s.rig;
+    // A reader listening, as one does: Qt then passes each key press by the bus first.
+    const Listener before(s);
 
     pid_t daemon = 0;
     for (const support::ProcessInfo &child : support::childrenOf(s.accessibilityBus.pid()))
@@ -265,10 +267,11 @@ TEST_P(AccessibilityBusRestarted, AReaderFindsTheWindowAgainQuietly)
 
     ASSERT_TRUE(waitUntil(60s * kSlowdown, [&] { return s.client({"find"}).ok(); }))
         << "the launcher is not on the new accessibility bus";
-    const std::vector<std::string> before = rig.windowsOnScreen();
+    const Listener after(s);
+    const std::vector<std::string> windows = rig.windowsOnScreen();
     const Finished press = s.client({"press", "", "Системное меню", "push button"});
     ASSERT_TRUE(press.ok()) << press.err;
-    const std::string menu = rig.waitForNewWindow(before, 10s * kSlowdown);
+    const std::string menu = rig.waitForNewWindow(windows, 10s * kSlowdown);
     ASSERT_FALSE(menu.empty()) << "no menu opened";
     // Keys go through the reader's bus first, and come back to the window from there.
     rig.x().key("Escape");
