@@ -119,6 +119,9 @@ void followRestarts()
     QSpiAccessibleBridge *bridge = qtBridge();
     if (!bridge || !qtConnection(bridge))
         return;
+    // A bus named by AT_SPI_BUS_ADDRESS is Qt's for good, whatever org.a11y.Bus does.
+    if (!qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS"))
+        return;
     QDBusConnection session = QDBusConnection::sessionBus();
     if (!session.isConnected())
         return;
