@@ -2,6 +2,7 @@
 
 #if defined(LAUNCHER_ATSPI)
 
+#include <QAccessible>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -9,6 +10,7 @@
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QTimer>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
 #include <qpa/qplatformintegration.h>
@@ -107,6 +109,84 @@ void joinBus(QSpiAccessibleBridge *bridge, const QString &address)
                               Q_ARG(QString, address));
 }
 
+// Follows the accessibility bus: the session bus's word on the owner of org.a11y.Bus,
+// and the word of Qt's connection itself that the bus is gone.
+class BusFollower : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BusFollower(QSpiAccessibleBridge *bridge) : QObject(qGuiApp), bridge_(bridge)
+    {
+        // Qt's bridge watches only for the bus's name to be taken, and then does nothing
+        // when it was on already. The name's owner changes however the bus restarts: its
+        // launcher ends with its bus daemon, and a launcher's own end leaves the daemon
+        // running, alive but deserted. Either way the address comes from the new owner.
+        auto *watcher = new QDBusServiceWatcher(kBusName, QDBusConnection::sessionBus(),
+                                                QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &BusFollower::ownerChanged);
+        // Qt's connection is made, and made anew, as accessibility turns on.
+        struct Activation : QAccessible::ActivationObserver {
+            void accessibilityActiveChanged(bool active) override
+            {
+                if (active)
+                    QTimer::singleShot(0, follower, &BusFollower::watchConnection);
+            }
+            BusFollower *follower = nullptr;
+        };
+        static Activation activation;
+        activation.follower = this;
+        QAccessible::installActivationObserver(&activation);
+        watchConnection();
+    }
+
+private Q_SLOTS:
+    // A daemon that ends is known here first, before its launcher's name changes hands: no
+    // key then waits for an answer from it.
+    void connectionLost()
+    {
+        if (!bridge_->isActive())
+            return;
+        leaveBus(bridge_);
+        leftOne_ = true;
+    }
+
+private:
+    void watchConnection()
+    {
+        QDBusConnection bus(kConnectionName);
+        if (bus.isConnected())
+            bus.connect(QString(), u"/org/freedesktop/DBus/Local"_s, u"org.freedesktop.DBus.Local"_s,
+                        u"Disconnected"_s, this, SLOT(connectionLost()));
+    }
+
+    void ownerChanged(const QString &, const QString &oldOwner, const QString &newOwner)
+    {
+        // While no reader is on, Qt joins the next bus itself once one turns on; and so
+        // it does the first bus that comes while the window shows.
+        if (!bridge_->isActive())
+            return;
+        if (!oldOwner.isEmpty()) {
+            leaveBus(bridge_);
+            leftOne_ = true;
+        }
+        if (newOwner.isEmpty() || !leftOne_)
+            return;
+        const QDBusMessage ask =
+            QDBusMessage::createMethodCall(newOwner, u"/org/a11y/bus"_s, kBusName, u"GetAddress"_s);
+        auto *answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+            const QDBusPendingReply<QString> address = *call;
+            call->deleteLater();
+            if (address.isValid())
+                joinBus(bridge_, address.value());
+        });
+    }
+
+    QSpiAccessibleBridge *bridge_;
+    bool leftOne_ = false;
+};
+
 } // namespace
 
 namespace accessibilitybus
@@ -122,43 +202,13 @@ void followRestarts()
     // A bus named by AT_SPI_BUS_ADDRESS is Qt's for good, whatever org.a11y.Bus does.
     if (!qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS"))
         return;
-    QDBusConnection session = QDBusConnection::sessionBus();
-    if (!session.isConnected())
-        return;
-    // Qt's bridge watches only for the bus's name to be taken, and then does nothing
-    // when it was on already. The name's owner changes however the bus restarts: its
-    // launcher ends with its bus daemon, and a launcher's own end leaves the daemon
-    // running, alive but deserted. Either way the address comes from the new owner.
-    auto *watcher =
-        new QDBusServiceWatcher(kBusName, session, QDBusServiceWatcher::WatchForOwnerChange, qGuiApp);
-    QObject::connect(
-        watcher, &QDBusServiceWatcher::serviceOwnerChanged, watcher,
-        [bridge, watcher, leftOne = false](const QString &, const QString &oldOwner,
-                                           const QString &newOwner) mutable {
-            // While no reader is on, Qt joins the next bus itself once one turns on; and
-            // so it does the first bus that comes while the window shows.
-            if (!bridge->isActive())
-                return;
-            if (!oldOwner.isEmpty()) {
-                leaveBus(bridge);
-                leftOne = true;
-            }
-            if (newOwner.isEmpty() || !leftOne)
-                return;
-            const QDBusMessage ask =
-                QDBusMessage::createMethodCall(newOwner, u"/org/a11y/bus"_s, kBusName, u"GetAddress"_s);
-            auto *answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), watcher);
-            QObject::connect(answer, &QDBusPendingCallWatcher::finished, watcher,
-                             [bridge](QDBusPendingCallWatcher *call) {
-                                 const QDBusPendingReply<QString> address = *call;
-                                 call->deleteLater();
-                                 if (address.isValid())
-                                     joinBus(bridge, address.value());
-                             });
-        });
+    if (QDBusConnection::sessionBus().isConnected())
+        new BusFollower(bridge);
 }
 
 } // namespace accessibilitybus
+
+#include "AccessibilityBus.moc"
 
 #else
 
