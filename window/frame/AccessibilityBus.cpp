@@ -149,6 +149,9 @@ private Q_SLOTS:
             return;
         leaveBus(bridge_);
         leftOne_ = true;
+        // A launcher that starts its daemon again keeps its name; one that ends answers
+        // no more, or with the address no one listens at now.
+        askForAddress(kBusName);
     }
 
 private:
@@ -172,13 +175,19 @@ private:
         }
         if (newOwner.isEmpty() || !leftOne_)
             return;
-        const QDBusMessage ask =
-            QDBusMessage::createMethodCall(newOwner, u"/org/a11y/bus"_s, kBusName, u"GetAddress"_s);
+        askForAddress(newOwner);
+    }
+
+    void askForAddress(const QString &owner)
+    {
+        QDBusMessage ask =
+            QDBusMessage::createMethodCall(owner, u"/org/a11y/bus"_s, kBusName, u"GetAddress"_s);
+        ask.setAutoStartService(false); // a bus no one runs now is not started for us
         auto *answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), this);
         connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
             const QDBusPendingReply<QString> address = *call;
             call->deleteLater();
-            if (address.isValid())
+            if (address.isValid() && bridge_->isActive())
                 joinBus(bridge_, address.value());
         });
     }
