@@ -329,24 +329,23 @@ Reply replyTo(int fd, std::uint32_t serial, Clock::time_point deadline)
                 break;
             std::uint32_t repliesTo = 0;
             std::string signature;
+            // Each field read only as far as the fields go: a bus may send anything.
             for (std::size_t at = 16; at + 4 <= fieldsEnd; at = alignedTo(at, 8)) {
                 const char code = data[at];
                 const std::size_t typeLength = static_cast<unsigned char>(data[at + 1]);
                 const std::string type = data.substr(at + 2, typeLength);
                 at += 3 + typeLength;
-                if (type == "u") {
-                    at = alignedTo(at, 4);
-                    if (code == '\x05')
-                        repliesTo = numberAt(data, at);
-                    at += 4;
-                } else if (type == "s" || type == "o") {
-                    at = alignedTo(at, 4);
-                    at += 4 + std::size_t{numberAt(data, at)} + 1;
-                } else if (type == "g") {
+                if (type == "g" && at < fieldsEnd) {
                     const std::size_t length = static_cast<unsigned char>(data[at]);
                     if (code == '\x08')
                         signature = data.substr(at + 1, length);
                     at += 1 + length + 1;
+                } else if ((type == "u" || type == "s" || type == "o") && alignedTo(at, 4) + 4 <= fieldsEnd) {
+                    at = alignedTo(at, 4);
+                    const std::uint32_t value = numberAt(data, at);
+                    if (type == "u" && code == '\x05')
+                        repliesTo = value;
+                    at += type == "u" ? 4 : 4 + std::size_t{value} + 1;
                 } else {
                     return {};
                 }
