@@ -204,9 +204,11 @@ namespace accessibilitybus
 void followRestarts()
 {
     // A platform without AT-SPI (offscreen, as the tools run) has no bridge, and then the
-    // session bus is not asked for at all.
+    // session bus is not asked for at all; a Qt whose bridge joins a bus another way is
+    // left as it is.
     QSpiAccessibleBridge *bridge = qtBridge();
-    if (!bridge || !qtConnection(bridge))
+    if (!bridge || !qtConnection(bridge) ||
+        qtConnection(bridge)->metaObject()->indexOfSlot("connectA11yBus(QString)") < 0)
         return;
     // A bus named by AT_SPI_BUS_ADDRESS is Qt's for good, whatever org.a11y.Bus does.
     if (!qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS"))
