@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -333,6 +338,46 @@ TEST(RealWindow, AHungAccessibilityBusLeavesTheWindowWorking)
     EXPECT_TRUE(waitUntil(15s * kSlowdown, [&] { return rig.records().size() == 1; }))
         << "a click on \"Лайки\" started nothing";
     EXPECT_EQ(rig.printed(), "");
+}
+
+// The accessibility bus restarted under the window, the new one hung: its launcher names
+// a socket where nothing answers. The window stays off it, keeps working and says nothing.
+TEST(RealWindow, ARestartedAccessibilityBusThatHangsLeavesTheWindowWorking)
+{
+    ScreenReaderSession s;
+    LauncherRig &rig = s.rig;
+    for (const support::ProcessInfo &child : support::childrenOf(s.accessibilityBus.pid()))
+        kill(child.pid, SIGTERM);
+    kill(s.accessibilityBus.pid(), SIGTERM);
+    ASSERT_TRUE(s.accessibilityBus.waitExit(30s * kSlowdown)) << "the launcher of the bus did not end";
+
+    // Connections queue there and are never taken.
+    const fs::path hung = rig.root / "hung_bus";
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    std::strncpy(where.sun_path, hung.c_str(), sizeof where.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr *>(&where), sizeof where), 0) << hung;
+    ASSERT_EQ(listen(listener, 16), 0);
+    const fs::path log = rig.root / "stand_in.log";
+    const Child standIn(
+        s.daemon({"/usr/bin/python3", A11Y_BUS_STAND_IN, "unix:path=" + hung.string()}, log.filename()));
+    const auto said = [&](const std::string &line) {
+        std::ifstream in(log);
+        for (std::string got; std::getline(in, got);)
+            if (got == line)
+                return true;
+        return false;
+    };
+    // The launcher asks the new owner of the name for its bus as soon as it is taken.
+    ASSERT_TRUE(waitUntil(30s * kSlowdown, [&] { return said("asked"); }))
+        << "the launcher did not ask for the bus";
+
+    rig.click("sButton1");
+    EXPECT_TRUE(waitUntil(15s * kSlowdown, [&] { return rig.records().size() == 1; }))
+        << "a click on \"Лайки\" started nothing";
+    EXPECT_EQ(rig.printed(), "");
+    close(listener);
 }
 
 // What a screen reader is told of every control on the four pages, written out by hand:

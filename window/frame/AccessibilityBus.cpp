@@ -10,14 +10,21 @@
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
 #include <qpa/qplatformintegration.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <string_view>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +116,68 @@ void joinBus(QSpiAccessibleBridge *bridge, const QString &address)
                               Q_ARG(QString, address));
 }
 
+// The socket a D-Bus address names first ("unix:path=..." or "unix:abstract=..."), its
+// %xx escapes undone, with a zero byte first for an abstract one; empty for any other.
+QByteArray socketOf(const QString &addresses)
+{
+    for (const QString &address : addresses.split(u';')) {
+        if (!address.startsWith(u"unix:"))
+            continue;
+        for (const QString &pair : address.mid(5).split(u',')) {
+            const bool abstract = pair.startsWith(u"abstract=");
+            if (abstract || pair.startsWith(u"path="))
+                return (abstract ? QByteArray(1, '\0') : QByteArray()) +
+                       QByteArray::fromPercentEncoding(pair.section(u'=', 1).toLatin1());
+        }
+    }
+    return {};
+}
+
+// Qt connects to a bus and waits for it as long as it takes, the window frozen: the bus
+// at `address` is first greeted as D-Bus greets it, without waiting, and joined only
+// once it answers, within half a second. The socket, and the timer, are there only while
+// the greeting is.
+void greetThenJoin(QSpiAccessibleBridge *bridge, const QString &address, QObject *owner)
+{
+    const QByteArray path = socketOf(address);
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof where.sun_path)
+        return;
+    std::memcpy(where.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    static constexpr char kGreeting[] = "\0AUTH\r\n";
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + static_cast<std::size_t>(path.size()));
+    // A local socket connects at once or not at all; one whose queue is full would take
+    // as long as a silent bus.
+    if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr *>(&where), length) != 0 ||
+        send(fd, kGreeting, sizeof kGreeting - 1, MSG_NOSIGNAL) != sizeof kGreeting - 1) {
+        if (fd >= 0)
+            close(fd);
+        return;
+    }
+    auto *answer = new QSocketNotifier(fd, QSocketNotifier::Read, owner);
+    auto *bound = new QTimer(answer);
+    // Whichever comes first, the answer or the end of the time, ends the greeting.
+    const auto end = [answer, bound, fd] {
+        bound->stop();
+        answer->setEnabled(false);
+        answer->deleteLater();
+        close(fd);
+    };
+    QObject::connect(bound, &QTimer::timeout, answer, end);
+    QObject::connect(answer, &QSocketNotifier::activated, answer, [bridge, address, fd, end] {
+        char reply[64];
+        const bool answered = recv(fd, reply, sizeof reply, 0) > 0;
+        end();
+        if (answered && bridge->isActive())
+            joinBus(bridge, address);
+    });
+    bound->setSingleShot(true);
+    bound->start(std::chrono::milliseconds(500));
+}
+
 // Follows the accessibility bus: the session bus's word on the owner of org.a11y.Bus,
 // and the word of Qt's connection itself that the bus is gone.
 class BusFollower : public QObject
@@ -188,7 +257,7 @@ private:
             const QDBusPendingReply<QString> address = *call;
             call->deleteLater();
             if (address.isValid() && bridge_->isActive())
-                joinBus(bridge_, address.value());
+                greetThenJoin(bridge_, address.value(), this);
         });
     }
 
