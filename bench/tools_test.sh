@@ -52,7 +52,7 @@ done
 # --- programs that never show a window: a clear failure, and nothing left running.
 cases=(
   "ends at once|2|ended before it showed a window|true"
-  "never shows a window|2|no window was shown|sleep 31.5"
+  "never shows a window|2|no window was shown|sleep 31.$$"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r name status message command <<<"$case"
@@ -63,7 +63,9 @@ for case in "${cases[@]}"; do
   [[ $actual == "$status" ]] || fail "$name: exit status $actual, expected $status"
   grep -q "$message" "$work/case.err" || fail "$name: no \"$message\" in: $(cat "$work/case.err")"
 done
-pgrep -f -x ".*/sleep 31\.5" >/dev/null && fail "never shows a window: the program was left running"
+# The script's own number in the program's argument: another run of this check, or a
+# test root sharing the machine's processes, has a sleep of its own.
+pgrep -f -x ".*/sleep 31\.$$" >/dev/null && fail "never shows a window: the program was left running"
 
 # --- the probe ends the program at its first frame and lists what it had loaded.
 timeout 60 "${run_env[@]}" QT_QPA_PLATFORM=offscreen LD_PRELOAD="$probe" \

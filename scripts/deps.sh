@@ -20,6 +20,9 @@ BUILD_PACKAGES=(
   fonts-liberation fontconfig libfontconfig-dev fonts-dejavu-core
   # the window on a Wayland desktop, and on a virtual X server where there is no display
   qt6-wayland xvfb xauth
+  # a Wayland output's mode beside its place in the compositor's layout: the
+  # declarations of the library Qt's Wayland platform loads
+  libwayland-dev
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest clang-format
@@ -38,6 +41,9 @@ TEST_PACKAGES=(
   # the window on a Wayland compositor: sway on its headless backend, grim for its
   # screen, wayvnc to put input into it
   sway grim wayvnc
+  # GNOME's compositor, headless, whose layout counts a monitor's device pixels, its X
+  # server, and gdbus to set its monitor's scale as GNOME's settings do
+  mutter xwayland libglib2.0-bin
   # the Windows program and its tests under Wine; its Qt, unpacked or built from source
   g++-mingw-w64-x86-64-posix wine64 xz-utils dpkg-dev
   # benchmarks: the first frame seen through the X protocol, instructions counted
@@ -49,8 +55,10 @@ TEST_PACKAGES=(
   debhelper lintian appstream debootstrap
 )
 # Wanted for one program each, without the many packages they recommend:
-# hardening-check (the packaged program's hardening)
-LEAN_PACKAGES=(devscripts)
+# hardening-check (the packaged program's hardening); an X server whose one screen is
+# several monitors (Xorg's dummy driver); a desktop's settings daemon, which changes the
+# DPI under running programs (xsettingsd)
+LEAN_PACKAGES=(devscripts xserver-xorg-video-dummy xsettingsd)
 
 case ${1:-test} in
 build) PACKAGES=("${BUILD_PACKAGES[@]}") LEAN=() ;;

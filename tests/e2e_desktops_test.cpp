@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -241,6 +242,213 @@ const PlacementCase kPlacements[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, Placement, ::testing::ValuesIn(kPlacements), RowName());
+
+// Two monitors of one X screen, each of its own scale (QT_SCREEN_SCALE_FACTORS by the
+// monitors' names: Qt counts the primary first): the window opens fitted on the one it is put on, is fitted
+// again when moved to the other and when moved back, never below 100 % and never over a
+// monitor's edge.
+struct MonitorsCase {
+    const char *name;
+    Monitor left;
+    Monitor right;
+    const char *factors;
+    int opensOn;      // 0: the left monitor, 1: the right
+    double scales[2]; // the window's on the left and on the right monitor
+    bool openbox = false;
+};
+
+class Monitors : public ::testing::TestWithParam<MonitorsCase>
+{
+};
+
+TEST_P(Monitors, FittedOnTheMonitorItIsOn)
+{
+    const MonitorsCase &c = GetParam();
+    LauncherRig rig;
+    rig.monitors = {c.left, c.right};
+    rig.primaryMonitor = c.opensOn;
+    rig.env["QT_SCREEN_SCALE_FACTORS"] = c.factors;
+    if (c.openbox)
+        useWindowManager(rig);
+    rig.start();
+    const Rect areas[2] = {{0, 0, c.left.width, c.left.height},
+                           {c.left.width, 0, c.right.width, c.right.height}};
+
+    const auto sized = [&](const Rect &window, int on) {
+        const int slack = static_cast<int>(std::ceil(c.scales[on]));
+        return std::abs(window.width - kOuterWidth * c.scales[on]) <= slack &&
+               std::abs(window.height - kOuterHeight * c.scales[on]) <= slack;
+    };
+    const auto inside = [&](const Rect &window, int on) {
+        const Rect &area = areas[on];
+        return window.x >= area.x && window.y >= area.y && window.x + window.width <= area.x + area.width &&
+               window.y + window.height <= area.y + area.height;
+    };
+    const auto describe = [&](const Rect &window) {
+        return "window " + str(window.width) + "x" + str(window.height) + " at (" + str(window.x) + ", " +
+               str(window.y) + ")";
+    };
+
+    Rect window = rig.windowRect();
+    std::cout << c.name << ", opened: " << describe(window) << '\n';
+    EXPECT_TRUE(sized(window, c.opensOn)) << describe(window);
+    EXPECT_TRUE(inside(window, c.opensOn)) << describe(window);
+    const Rect &first = areas[c.opensOn];
+    EXPECT_NEAR(window.x, first.x + (first.width - window.width) / 2, 2) << "not centred across";
+    EXPECT_NEAR(window.y, first.y + (first.height - window.height) / 2, 2) << "not centred down";
+
+    // Moved by its corner to where its present size stands in the middle of the other
+    // monitor, or at its top-left corner where larger; then back.
+    for (const int to : {1 - c.opensOn, c.opensOn}) {
+        const Rect &area = areas[to];
+        const Point corner{area.x + std::max(0, (area.width - window.width) / 2),
+                           area.y + std::max(0, (area.height - window.height) / 2)};
+        rig.x().tool({"xdotool", "windowmove", "--sync", rig.windowId(), str(corner.x), str(corner.y)});
+        waitUntil(10s * kSlowdown, [&] {
+            window = rig.x().windowRect(rig.windowId());
+            return sized(window, to) && inside(window, to);
+        });
+        std::cout << c.name << ", moved to monitor " << to << ": " << describe(window) << '\n';
+        EXPECT_TRUE(sized(window, to)) << "on monitor " << to << ": " << describe(window);
+        EXPECT_TRUE(inside(window, to)) << "on monitor " << to << ": " << describe(window);
+    }
+
+    // It answers where it is drawn, at the scale it is drawn at.
+    const double scale = c.scales[c.opensOn];
+    const Point button = rig.map().controls.at("sButton1").click;
+    rig.x().click({window.x + static_cast<int>((LauncherRig::kClientOffset.x + button.x) * scale),
+                   window.y + static_cast<int>((LauncherRig::kClientOffset.y + button.y) * scale)});
+    EXPECT_EQ(rig.waitForRecords(1).size(), 1u) << rig.describe();
+    EXPECT_EQ(rig.printed(), "");
+}
+
+constexpr Monitor kLarge{1920, 1080};
+constexpr Monitor kSmall{1366, 768};
+
+const MonitorsCase kMonitorLayouts[] = {
+    // 577 at 2 is 1154 rows, more than 768: 1.33 there, 1 beside it.
+    {"small_at_2_beside_large_at_1_opened_on_the_small", kLarge, kSmall, "DUMMY0=1;DUMMY1=2", 1, {1.0, 1.33}},
+    {"small_at_2_beside_large_at_1_opened_on_the_large", kLarge, kSmall, "DUMMY0=1;DUMMY1=2", 0, {1.0, 1.33}},
+    {"large_at_2_beside_small_at_1", kLarge, kSmall, "DUMMY0=2;DUMMY1=1", 0, {1.87, 1.0}},
+    {"both_at_2", kLarge, kSmall, "DUMMY0=2;DUMMY1=2", 1, {1.87, 1.33}},
+    {"large_at_1_5_beside_small_at_1_25", kLarge, kSmall, "DUMMY0=1.5;DUMMY1=1.25", 0, {1.5, 1.25}},
+    // Never below 100 %.
+    {"large_at_0_66_beside_small_at_2", kLarge, kSmall, "DUMMY0=0.66;DUMMY1=2", 0, {1.0, 1.33}},
+    {"small_on_the_left_at_1_5", kSmall, kLarge, "DUMMY0=1.5;DUMMY1=1", 0, {1.33, 1.0}},
+    {"small_at_2_beside_large_at_1_openbox", kLarge, kSmall, "DUMMY0=1;DUMMY1=2", 1, {1.0, 1.33}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, Monitors, ::testing::ValuesIn(kMonitorLayouts), RowName());
+
+// The monitor the window is on turned off (xrandr --off), as when its cable is pulled:
+// the window goes to the one left, fitted there and wholly on it.
+TEST(RealWindow, WindowOnAMonitorTurnedOffIsFittedOnTheOneLeft)
+{
+    LauncherRig rig;
+    rig.monitors = {kLarge, kSmall};
+    rig.primaryMonitor = 1;
+    rig.env["QT_SCREEN_SCALE_FACTORS"] = "DUMMY0=2;DUMMY1=2";
+    rig.start();
+    Rect window = rig.windowRect();
+    ASSERT_NEAR(window.width, kOuterWidth * 1.33, 2) << "not fitted on the small monitor";
+    rig.x().tool({"xrandr", "--output", "DUMMY1", "--off"});
+    const bool fitted = waitUntil(10s * kSlowdown, [&] {
+        window = rig.x().windowRect(rig.windowId());
+        return std::abs(window.width - kOuterWidth * 1.87) <= 2 && window.x >= 0 && window.y >= 0 &&
+               window.x + window.width <= kLarge.width && window.y + window.height <= kLarge.height;
+    });
+    EXPECT_TRUE(fitted) << "window " << window.width << "x" << window.height << " at (" << window.x << ", "
+                        << window.y << ")";
+    EXPECT_EQ(rig.printed(), "");
+}
+
+// The desktop's scale changed while the window shows: Xft/DPI of XSETTINGS, which a
+// desktop's settings daemon changes for running programs (Qt follows it; it does not
+// follow Xft.dpi of the X resources). Fitted again at the new scale, and at 100 % once
+// the DPI is back at 96.
+struct ScaleChangeCase {
+    const char *name;
+    ScreenSize screen;
+    int dpi;
+    double fitsAt; // the window's scale at `dpi`
+};
+
+class DesktopScaleChange : public ::testing::TestWithParam<ScaleChangeCase>
+{
+};
+
+TEST_P(DesktopScaleChange, FittedAgain)
+{
+    const ScaleChangeCase &c = GetParam();
+    LauncherRig rig;
+    rig.desktop.width = c.screen.width;
+    rig.desktop.height = c.screen.height;
+    const fs::path settings = rig.root / "xsettingsd.conf";
+    const fs::path log = rig.root / "xsettingsd.log";
+    const auto setDpi = [&](int dpi) { std::ofstream(settings) << "Xft/DPI " << dpi * 1024 << '\n'; };
+    const auto said = [&] {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    setDpi(96);
+    Child daemon;
+    rig.beforeLauncher = [&](const std::string &display) {
+        SpawnSpec spec;
+        spec.argv = {"xsettingsd", "-c", settings.string()};
+        spec.env = {{"DISPLAY", display}};
+        spec.out = log;
+        spec.err = log;
+        daemon = Child(spec);
+        ASSERT_TRUE(
+            waitUntil(10s * kSlowdown, [&] { return said().find("Took ownership") != std::string::npos; }))
+            << "xsettingsd never took the settings selection: " << said();
+    };
+    rig.start();
+    // Reloaded on SIGHUP: each reload said once more.
+    const auto changeTo = [&](int dpi, int reloads) {
+        setDpi(dpi);
+        kill(daemon.pid(), SIGHUP);
+        ASSERT_TRUE(waitUntil(10s * kSlowdown, [&] {
+            const std::string text = said();
+            int seen = 0;
+            for (std::size_t at = text.find("Reloading"); at != std::string::npos;
+                 at = text.find("Reloading", at + 1))
+                ++seen;
+            return seen >= reloads;
+        })) << said();
+    };
+    const auto fittedAt = [&](double scale) {
+        Rect window;
+        const int slack = static_cast<int>(std::ceil(scale));
+        const auto fitted = [&] {
+            window = rig.x().windowRect(rig.windowId());
+            return std::abs(window.width - kOuterWidth * scale) <= slack &&
+                   std::abs(window.height - kOuterHeight * scale) <= slack && window.x >= 0 &&
+                   window.y >= 0 && window.x + window.width <= c.screen.width &&
+                   window.y + window.height <= c.screen.height;
+        };
+        const bool done = waitUntil(10s * kSlowdown, fitted);
+        std::cout << c.name << ", at " << scale << ": " << window.width << "x" << window.height << " at ("
+                  << window.x << ", " << window.y << ")\n";
+        return done;
+    };
+
+    ASSERT_TRUE(fittedAt(1.0));
+    changeTo(c.dpi, 1);
+    EXPECT_TRUE(fittedAt(c.fitsAt)) << "at " << c.dpi << " DPI";
+    changeTo(96, 2);
+    EXPECT_TRUE(fittedAt(1.0)) << "back at 96 DPI";
+    EXPECT_EQ(rig.printed(), "");
+}
+
+const ScaleChangeCase kScaleChanges[] = {
+    {"1280x1024_to_192_dpi", {1280, 1024}, 192, 1.77},
+    {"1920x1080_to_144_dpi", {1920, 1080}, 144, 1.5},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, DesktopScaleChange, ::testing::ValuesIn(kScaleChanges), RowName());
 
 // The start-up notification the launcher was started with ends as its window shows, at
 // every scale: else the desktop shows a busy pointer until it gives up on it. Qt ends it

@@ -6,6 +6,7 @@
 
 #include "checks.h"
 #include "menu_entries.h"
+#include "mutter_rig.h"
 #include "wayland_rig.h"
 
 #include <gtest/gtest.h>
@@ -464,6 +465,171 @@ const TwoOutputsCase kTwoOutputs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Wayland, WaylandOutputs, ::testing::ValuesIn(kTwoOutputs), RowName());
+
+// The output's scale changed while the window shows (swaymsg output ... scale): fitted
+// again for the new one, and again once it is back. Sizes in the compositor's layout.
+struct ScaleChangeCase {
+    const char *name;
+    int width;
+    int height;
+    double scale;  // the output's, from 1
+    Rect expected; // the window's size there (x, y unused)
+};
+
+class WaylandScaleChange : public ::testing::TestWithParam<ScaleChangeCase>
+{
+};
+
+TEST_P(WaylandScaleChange, FittedAgain)
+{
+    const ScaleChangeCase &c = GetParam();
+    WaylandRig rig;
+    rig.outputs = {{c.width, c.height, 1}};
+    try {
+        rig.startOnWayland();
+    } catch (const NoCompositor &error) {
+        GTEST_SKIP() << error.what();
+    }
+    constexpr int kOuterWidth = LauncherRig::kClientWidth + 2 * LauncherRig::kClientOffset.x;
+    constexpr int kOuterHeight = LauncherRig::kClientHeight + LauncherRig::kClientOffset.y + 8;
+    const auto sized = [&](int width, int height) {
+        return rig.waitForWindow(
+            std::function<bool(const WaylandRig::Toplevel &)>([&](const WaylandRig::Toplevel &window) {
+                return std::abs(window.rect.width - width) <= 1 && std::abs(window.rect.height - height) <= 1;
+            }));
+    };
+    const auto where = [&] {
+        std::ostringstream text;
+        for (const WaylandRig::Toplevel &window : rig.toplevels())
+            text << window.rect.width << "x" << window.rect.height << " at (" << window.rect.x << ", "
+                 << window.rect.y << ") ";
+        return text.str();
+    };
+    ASSERT_TRUE(sized(kOuterWidth, kOuterHeight)) << "opened " << where();
+    rig.swaymsg({"output", "HEADLESS-1", "scale", std::to_string(c.scale)});
+    EXPECT_TRUE(sized(c.expected.width, c.expected.height)) << "at scale " << c.scale << ": " << where();
+    std::cout << c.name << ", at scale " << c.scale << ": " << where() << '\n';
+    rig.swaymsg({"output", "HEADLESS-1", "scale", "1"});
+    EXPECT_TRUE(sized(kOuterWidth, kOuterHeight)) << "back at scale 1: " << where();
+}
+
+const ScaleChangeCase kScaleChanges[] = {
+    // 577 at 2 is more than 768 rows: 133 %, 821x767 device pixels.
+    {"1366x768_to_scale_2", 1366, 768, 2, {0, 0, 410, 384}},
+    // 187 %: 1154x1079.
+    {"1920x1080_to_scale_2", 1920, 1080, 2, {0, 0, 577, 540}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Wayland, WaylandScaleChange, ::testing::ValuesIn(kScaleChanges), RowName());
+
+// GNOME's mutter lays its monitor out in device pixels and draws a window of scale 2 at
+// twice its size there, while Qt is told the monitor's whole size at scale 2. The window
+// opens fitted to the monitor all the same: wholly on it, its title bar with it, never
+// below 100 %. Sizes are mutter's, in device pixels.
+struct MutterCase {
+    const char *name;
+    MutterRig::Monitor monitor;
+    const char *qtScale;    // QT_SCALE_FACTOR, if any
+    const char *xResources; // on X through Xwayland where given
+    int width;              // the window mutter placed
+    int height;
+};
+
+// Where mutter last placed the window, for messages.
+std::string placement(const MutterRig &rig)
+{
+    const std::optional<Rect> window = rig.placedWindow();
+    if (!window)
+        return "not placed";
+    std::ostringstream text;
+    text << window->width << "x" << window->height << " at (" << window->x << ", " << window->y << ")";
+    return text.str();
+}
+
+class MutterMonitor : public ::testing::TestWithParam<MutterCase>
+{
+};
+
+TEST_P(MutterMonitor, OpensFittedOnTheMonitor)
+{
+    const MutterCase &c = GetParam();
+    MutterRig rig;
+    rig.monitor = c.monitor;
+    if (c.qtScale)
+        rig.env["QT_SCALE_FACTOR"] = c.qtScale;
+    if (c.xResources) {
+        rig.xwayland = true;
+        rig.xResources = c.xResources;
+    }
+    try {
+        rig.startOnMutter();
+    } catch (const NoCompositor &error) {
+        GTEST_SKIP() << error.what();
+    }
+    const auto where = [&] { return placement(rig) + "\n" + rig.describe(); };
+    const bool fitted = rig.waitForPlacement(
+        [&](const Rect &window) { return window.width == c.width && window.height == c.height; });
+    EXPECT_TRUE(fitted) << "expected " << c.width << "x" << c.height << ", placed " << where();
+    const Rect window = rig.placedWindow().value_or(Rect{});
+    std::cout << "placed " << placement(rig) << '\n';
+    // Whole on the monitor: its title bar and its lists with it.
+    EXPECT_GE(window.x, 0) << where();
+    EXPECT_GE(window.y, 0) << where();
+    EXPECT_LE(window.x + window.width, c.monitor.width) << where();
+    EXPECT_LE(window.y + window.height, c.monitor.height) << where();
+    EXPECT_TRUE(rig.running()) << rig.describe();
+    EXPECT_EQ(rig.printed(), "");
+}
+
+constexpr int kDesignWidth = LauncherRig::kClientWidth + 2 * LauncherRig::kClientOffset.x;
+constexpr int kDesignHeight = LauncherRig::kClientHeight + LauncherRig::kClientOffset.y + 8;
+
+const MutterCase kMutterMonitors[] = {
+    {"1366x768_at_scale_1", {1366, 768, 1}, nullptr, nullptr, kDesignWidth, kDesignHeight},
+    // 133 %: 410x384 of the window's own pixels, twice that on the monitor.
+    {"1366x768_at_scale_2", {1366, 768, 2}, nullptr, nullptr, 820, 768},
+    {"2732x1536_at_scale_2", {2732, 1536, 2}, nullptr, nullptr, 2 * kDesignWidth, 2 * kDesignHeight},
+    // 400 % asked, 266 %: 821x767 of the window's own pixels.
+    {"2732x1536_at_scale_2_and_QT_SCALE_FACTOR_2", {2732, 1536, 2}, "2", nullptr, 1642, 1534},
+    // X windows are drawn at their own size: at 100 % where nothing else says, and at the
+    // X resources' scale (GNOME's 200 % gives Xft.dpi 192) fitted as on any X server.
+    {"xwayland_1366x768_at_scale_2", {1366, 768, 2}, nullptr, "", kDesignWidth, kDesignHeight},
+    {"xwayland_1366x768_at_scale_2_and_Xft_dpi_192", {1366, 768, 2}, nullptr, "Xft.dpi: 192\n", 821, 767},
+};
+
+INSTANTIATE_TEST_SUITE_P(Wayland, MutterMonitor, ::testing::ValuesIn(kMutterMonitors), RowName());
+
+// The monitor's scale changed under the shown window, where mutter's layout and Qt's screen
+// stay the same size and Qt's screen signals nothing: fitted again, wholly on the monitor,
+// above 100 %. How large mutter then makes a window whose fixed size changed with the scale
+// is its own affair (asked for 547x512 of the window's pixels at 3, it makes the window
+// 477x447 of them, 1431x1341), so the size is checked against the monitor and the design.
+TEST(MutterScale, ChangedUnderTheWindowFitsItAgain)
+{
+    MutterRig rig;
+    rig.monitor = {2732, 1536, 1};
+    try {
+        rig.startOnMutter();
+    } catch (const NoCompositor &error) {
+        GTEST_SKIP() << error.what();
+    }
+    const auto where = [&] { return placement(rig) + "\n" + rig.describe(); };
+    const auto within = [&](const Rect &window) {
+        return window.x >= 0 && window.y >= 0 && window.x + window.width <= rig.monitor.width &&
+               window.y + window.height <= rig.monitor.height;
+    };
+    ASSERT_TRUE(rig.waitForPlacement([&](const Rect &window) {
+        return window.width == kDesignWidth && window.height == kDesignHeight;
+    })) << where();
+    // 300 %: 1851x1731 would stand over the monitor's lower edge.
+    rig.setScale(3);
+    EXPECT_TRUE(rig.waitForPlacement([&](const Rect &window) {
+        return within(window) && window.width > kDesignWidth && window.height > kDesignHeight;
+    })) << "at scale 3: "
+        << where();
+    std::cout << "at scale 3: " << placement(rig) << '\n';
+    EXPECT_TRUE(rig.running()) << rig.describe();
+}
 
 } // namespace
 } // namespace e2e

@@ -224,7 +224,9 @@ WindowMap LauncherRig::measure() const
 void LauncherRig::start()
 {
     measureWindow();
-    xvfb_ = std::make_unique<Xvfb>(root / "xvfb.log", desktop.width, desktop.height, desktop.resizable);
+    xvfb_ = monitors.empty()
+                ? std::make_unique<Xvfb>(root / "xvfb.log", desktop.width, desktop.height, desktop.resizable)
+                : std::make_unique<Xvfb>(root / "xorg", monitors, primaryMonitor);
     x_ = std::make_unique<XTools>(xvfb_->display());
     env["DISPLAY"] = xvfb_->display();
     if (splitKeyRepeats) {
@@ -468,13 +470,15 @@ std::vector<Record> LauncherRig::records() const
 std::vector<pid_t> LauncherRig::notStartedByLauncher() const
 {
     // Every program the launcher starts is adopted by us the moment it is on its way; the
-    // launcher itself (or the wrapper around it) and the X server are the only other
-    // children that live beyond a call.
+    // launcher itself (or the wrapper around it), the X server and the window manager are
+    // the only other children that live beyond a call.
     std::vector<pid_t> ours;
     if (xvfb_)
         ours = xvfb_->pids();
     if (launcher_.pid() > 0)
         ours.push_back(launcher_.pid());
+    if (windowManager_.pid() > 0)
+        ours.push_back(windowManager_.pid());
     return ours;
 }
 

@@ -97,6 +97,10 @@ public:
     // areas all the same. The whole screen if unset; needs a window manager.
     std::optional<Rect> workArea;
     Desktop desktop; // the X server's screen
+    // Where set, the screen is these monitors side by side instead of `desktop`, the
+    // window opening on the one numbered `primaryMonitor`.
+    std::vector<Monitor> monitors;
+    int primaryMonitor = 0;
     // X resources merged into the server before the launcher starts ("Xft.dpi: 192\n").
     std::string xResources;
     // Run with the X server's display once it is up, right before the launcher starts.

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -66,7 +68,7 @@ namespace
 // Starts an X server that takes the first free display itself (-displayfd) and tells us
 // which, so that tests running side by side never meet.
 Child startServer(std::vector<std::string> argv, Environment env, const std::filesystem::path &log,
-                  std::string &display)
+                  std::string &display, const std::filesystem::path &cwd = {}, std::optional<uid_t> user = {})
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -79,6 +81,8 @@ Child startServer(std::vector<std::string> argv, Environment env, const std::fil
     spec.out = log;
     spec.err = log;
     spec.keepDescriptors = {pipeFds[1]};
+    spec.cwd = cwd;
+    spec.user = user;
     Child server(spec);
     close(pipeFds[1]);
 
@@ -113,6 +117,87 @@ Xvfb::Xvfb(const std::filesystem::path &log, int width, int height, bool resizab
         nested["DISPLAY"] = display_;
         nested_ = startServer({"Xephyr", "-screen", size, "-noreset", "-nolisten", "tcp"}, nested,
                               log.string() + ".xephyr", display_);
+    }
+}
+
+Xvfb::Xvfb(const std::filesystem::path &folder, const std::vector<Monitor> &monitors, int primary)
+{
+    int width = 0;
+    int height = 0;
+    for (const Monitor &monitor : monitors) {
+        width += monitor.width;
+        height = std::max(height, monitor.height);
+    }
+    // No input devices of its own (XTEST's are enough for xdotool), no drawing by GLX, and
+    // a screen as large as the monitors together.
+    std::filesystem::create_directories(folder / "conf.d");
+    std::ofstream(folder / "xorg.conf") << "Section \"ServerFlags\"\n"
+                                           "  Option \"AutoAddDevices\" \"false\"\n"
+                                           "  Option \"AutoEnableDevices\" \"false\"\n"
+                                           "  Option \"DontVTSwitch\" \"true\"\n"
+                                           "EndSection\n"
+                                           "Section \"Module\"\n"
+                                           "  Disable \"glx\"\n"
+                                           "EndSection\n"
+                                           "Section \"Device\"\n"
+                                           "  Identifier \"card\"\n"
+                                           "  Driver \"dummy\"\n"
+                                           "  VideoRam 256000\n"
+                                           "EndSection\n"
+                                           "Section \"Screen\"\n"
+                                           "  Identifier \"screen\"\n"
+                                           "  Device \"card\"\n"
+                                           "  DefaultDepth 24\n"
+                                           "  SubSection \"Display\"\n"
+                                           "    Depth 24\n"
+                                           "    Virtual "
+                                        << width << ' ' << height
+                                        << "\n"
+                                           "  EndSubSection\n"
+                                           "EndSection\n";
+    std::optional<uid_t> user;
+    if (geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        user = kNobody;
+        // It writes its log into the folder, through the case's own folder around it
+        // (made by mkdtemp for root alone); the temporary folder above is open to all.
+        const std::filesystem::path around = folder.parent_path();
+        struct stat info {
+        };
+        if (stat(around.c_str(), &info) != 0 || chmod(around.c_str(), (info.st_mode & 07777) | S_IXOTH) != 0)
+            throw std::runtime_error("chmod " + around.string());
+        if (chown(folder.c_str(), kNobody, kNobody) != 0)
+            throw std::runtime_error("chown " + folder.string());
+    }
+    const Environment env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}};
+    // Where not run by root, Xorg takes its configuration only by a name below the folder
+    // it runs in.
+    server_ = startServer({"/usr/lib/xorg/Xorg", "-config", "xorg.conf", "-configdir", "conf.d", "-logfile",
+                           (folder / "xorg.log").string(), "-noreset", "-nolisten", "tcp", "-novtswitch",
+                           "-sharevts"},
+                          env, folder / "xorg.out", display_, folder, user);
+
+    // The dummy driver's outputs take any mode they are given; each its own, so that the
+    // monitors' sizes are exactly these.
+    const XTools x(display_);
+    int left = 0;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const Monitor &m = monitors[i];
+        const std::string output = "DUMMY" + std::to_string(i);
+        const std::string mode = output + "_" + std::to_string(m.width) + "x" + std::to_string(m.height);
+        const int hTotal = m.width + 160;
+        const int vTotal = m.height + 30;
+        const std::string clock = std::to_string(60.0 * hTotal * vTotal / 1e6);
+        x.tool({"xrandr", "--newmode", mode, clock, std::to_string(m.width), std::to_string(m.width + 48),
+                std::to_string(m.width + 80), std::to_string(hTotal), std::to_string(m.height),
+                std::to_string(m.height + 3), std::to_string(m.height + 8), std::to_string(vTotal)});
+        x.tool({"xrandr", "--addmode", output, mode});
+        std::vector<std::string> set{
+            "xrandr", "--output", output, "--mode", mode, "--pos", std::to_string(left) + "x0"};
+        if (static_cast<int>(i) == primary)
+            set.push_back("--primary");
+        x.tool(set);
+        left += m.width;
     }
 }
 

@@ -50,6 +50,12 @@ Image readImage(const std::filesystem::path &file);
 // The number of pixels that differ between two pictures of the same size.
 std::size_t differingPixels(const Image &a, const Image &b);
 
+// One monitor of an X screen that has several (a RandR output), in pixels.
+struct Monitor {
+    int width = 0;
+    int height = 0;
+};
+
 class Xvfb
 {
 public:
@@ -60,12 +66,17 @@ public:
     // cannot change its screen's size, Xephyr can (`xrandr -s 800x600`).
     explicit Xvfb(const std::filesystem::path &log, int width = kWidth, int height = kHeight,
                   bool resizable = false);
+    // One screen of `monitors` side by side from (0, 0), `primary` the one programs open
+    // on. Xvfb and Xephyr have one output; this is Xorg with its dummy driver, its
+    // configuration and log in `folder`. Where we are root it runs as nobody: an X server
+    // run by root takes a console for itself, one run by anyone else needs none.
+    Xvfb(const std::filesystem::path &folder, const std::vector<Monitor> &monitors, int primary);
     ~Xvfb();
     Xvfb(const Xvfb &) = delete;
     Xvfb &operator=(const Xvfb &) = delete;
     const std::string &display() const { return display_; }
     pid_t pid() const { return server_.pid(); }
-    // The server's processes: Xvfb, and Xephyr where resizable.
+    // The server's processes: Xvfb, and Xephyr where resizable; or Xorg.
     std::vector<pid_t> pids() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "WindowScale.h"
 
+#include "OutputLayout.h"
 #include "ScreenFit.h"
 #include "WindowSystem.h"
 
@@ -14,15 +15,31 @@
 
 #include <algorithm>
 
-WindowScale::WindowScale(QWidget *window, std::function<void(qreal)> undrawable)
-    : QObject(window), window_(window), size_(window->size()), undrawable_(std::move(undrawable))
+namespace
 {
-    // What Qt found for every screen, before anything is changed: a screen that comes
-    // later is taken as it comes.
+// The factor Qt takes from the screen's DPI, where it takes one (see desktopRatio).
+qreal platformDpiFactor(const QScreen *screen)
+{
+    const QPlatformScreen *platform = screen->handle();
+    return QHighDpiScaling::roundScaleFactor(platform->logicalDpi().first / platform->logicalBaseDpi().first);
+}
+} // namespace
+
+WindowScale::WindowScale(QWidget *window, std::function<void(qreal)> undrawable)
+    : QObject(window), window_(window), size_(window->size()), undrawable_(std::move(undrawable)),
+      outputs_(new OutputLayout(this))
+{
+    // An output's scale changed where Qt's screen tells nothing of it.
+    connect(outputs_, &OutputLayout::changed, this, &WindowScale::fitWhereItIs);
+    // What Qt found for every screen, before anything is changed, and the factor the
+    // screen's DPI gave it then: a screen that comes later is taken as it comes.
+    const auto keep = [this](QScreen *screen) {
+        if (screen->handle())
+            qtFactors_.insert(screen, {QHighDpiScaling::factor(screen), platformDpiFactor(screen)});
+    };
     for (QScreen *screen : QGuiApplication::screens())
-        qtFactors_.insert(screen, QHighDpiScaling::factor(screen));
-    connect(qGuiApp, &QGuiApplication::screenAdded, this,
-            [this](QScreen *screen) { qtFactors_.insert(screen, QHighDpiScaling::factor(screen)); });
+        keep(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, keep);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this,
             [this](QScreen *screen) { qtFactors_.remove(screen); });
 }
@@ -41,6 +58,11 @@ void WindowScale::fitBeforeShow()
                 smallest = screen;
         if (smallest != window_->screen())
             window_->setScreen(smallest);
+    } else {
+        // The desktop's main monitor, where its panel and the windows of programs just
+        // started are: left to itself, Qt would take the one under the window's size
+        // laid from (0, 0), the leftmost.
+        window_->setScreen(QGuiApplication::primaryScreen());
     }
     fit(window_->screen());
     watchScreen(window_->screen());
@@ -60,8 +82,20 @@ bool WindowScale::eventFilter(QObject *watched, QEvent *event)
 
 qreal WindowScale::desktopRatio(QScreen *screen)
 {
+    qreal qtFactor = QHighDpiScaling::factor(screen);
     const auto found = qtFactors_.constFind(screen);
-    const qreal qtFactor = found != qtFactors_.cend() ? *found : QHighDpiScaling::factor(screen);
+    if (found != qtFactors_.cend()) {
+        qtFactor = found->factor;
+        // A desktop changes its DPI for running programs (Xft/DPI of XSETTINGS, a
+        // Windows display's scale), which Qt follows where its factor came from the
+        // logical DPI: not where the user gave factors of his own or the physical DPI.
+        static const bool fromLogicalDpi =
+            qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS") &&
+            qEnvironmentVariable("QT_ENABLE_HIGHDPI_SCALING") != QLatin1String("0") &&
+            qEnvironmentVariableIsEmpty("QT_USE_PHYSICAL_DPI");
+        if (fromLogicalDpi && found->dpiFactor > 0)
+            qtFactor *= platformDpiFactor(screen) / found->dpiFactor;
+    }
     return qtFactor * screen->handle()->devicePixelRatio();
 }
 
@@ -102,8 +136,11 @@ qreal WindowScale::fittedFactor(QScreen *screen)
         }
         desktop = 1;
     }
-    return screenfit::fittingRatio(size_, platform->availableGeometry().size(), desktop, platformRatio) /
-           platformRatio;
+    // In the surface's own pixels, as the compositor lays the window out.
+    const int layoutPixels = outputs_->layoutPixelsPerSurfacePixel(screen);
+    const QSize available = platform->availableGeometry().size();
+    const QSize area(available.width() / layoutPixels, available.height() / layoutPixels);
+    return screenfit::fittingRatio(size_, area, desktop, platformRatio) / platformRatio;
 }
 
 void WindowScale::fit(QScreen *screen)
@@ -112,8 +149,13 @@ void WindowScale::fit(QScreen *screen)
         return;
     fitting_ = true;
     const qreal factor = fittedFactor(screen);
-    if (!qFuzzyCompare(QHighDpiScaling::factor(screen), factor))
+    if (!qFuzzyCompare(QHighDpiScaling::factor(screen), factor)) {
         setQtFactor(screen, factor);
+        // The compositor takes the window's new size with its next frame: where only the
+        // output's scale changed, the window's own size stayed, and nothing asks for one.
+        if (onWayland() && window_->isVisible())
+            window_->update();
+    }
     // Also where the screen kept its factor: the window came from another screen.
     placeAgain(screen, factor);
     fitting_ = false;
@@ -153,4 +195,8 @@ void WindowScale::placeAgain(QScreen *screen, qreal factor)
     if (!area.contains(frame))
         frame.moveTopLeft(screenfit::centredPlace(size_, area));
     window_->setGeometry(frame);
+    // Where the widget kept its place and size (the desktop's DPI changed, not the
+    // screen), it asks nothing of the native window.
+    if (native->handle()->geometry().size() != size_ * factor)
+        native->setGeometry(frame);
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class OutputLayout;
 class QScreen;
 class QWidget;
 
@@ -15,7 +16,8 @@ class QWidget;
 // moves to another screen or its screen's size or scale changes. The scale is Qt's
 // factor for that screen, changed in place: the application object, and all Qt set up
 // with it, stays. The desktop's own scale is what Qt found for the screen before any
-// change, times the screen's own device pixels (a Wayland output's scale), now.
+// change, as the screen's DPI has changed since, times the screen's own device pixels
+// (a Wayland output's scale), now.
 class WindowScale : public QObject
 {
     Q_OBJECT
@@ -32,7 +34,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The device pixels per pixel the desktop has for `screen`, as Qt found it.
+    // The device pixels per pixel the desktop has for `screen`, now.
     qreal desktopRatio(QScreen *screen);
     void watchScreen(QScreen *screen);
     void fitWhereItIs();
@@ -45,7 +47,12 @@ private:
     QWidget *window_;
     QSize size_;
     std::function<void(qreal)> undrawable_;
-    QHash<QScreen *, qreal> qtFactors_;
+    struct Found {
+        qreal factor;    // Qt's for the screen
+        qreal dpiFactor; // what the screen's DPI gave then
+    };
+    QHash<QScreen *, Found> qtFactors_;
+    OutputLayout *outputs_;
     QList<qreal> reported_;
     QPointer<QScreen> watched_;
     qreal globalFactor_ = 0;
