@@ -7,8 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -217,6 +223,162 @@ TEST_P(AtSpiBus, TitleBarControlsAreNamedThroughAtSpi)
 }
 
 INSTANTIATE_TEST_SUITE_P(RealWindow, AtSpiBus, ::testing::ValuesIn(kBusCases), RowName());
+
+// How the accessibility bus goes away under a window a reader uses, before a new one is
+// started in its place.
+enum class BusEnd {
+    Launcher,          // at-spi-bus-launcher alone; Debian 12's leaves its bus daemon running
+    LauncherAndDaemon, // both, as systemd stops the user's unit
+    Daemon,            // its bus daemon; the launcher ends once it sees it gone
+};
+
+struct RestartCase {
+    const char *name;
+    BusEnd end;
+};
+
+const RestartCase kRestarts[] = {
+    {"launcher_restarted", BusEnd::Launcher},
+    {"launcher_and_its_bus_restarted", BusEnd::LauncherAndDaemon},
+    {"its_bus_daemon_restarted", BusEnd::Daemon},
+};
+
+class AccessibilityBusRestarted : public ::testing::TestWithParam<RestartCase>
+{
+};
+
+TEST_P(AccessibilityBusRestarted, AReaderFindsTheWindowAgainQuietly)
+{
+    const RestartCase &c = GetParam();
+    ScreenReaderSession s;
+    LauncherRig &rig = s.rig;
+    // A reader listening, as one does: Qt then passes each key press by the bus first.
+    const Listener before(s);
+
+    pid_t daemon = 0;
+    for (const support::ProcessInfo &child : support::childrenOf(s.accessibilityBus.pid()))
+        if (child.name == "dbus-daemon")
+            daemon = child.pid;
+    ASSERT_NE(daemon, 0) << "the accessibility bus has no daemon of its own";
+    if (c.end != BusEnd::Daemon)
+        kill(s.accessibilityBus.pid(), SIGTERM);
+    if (c.end != BusEnd::Launcher)
+        kill(daemon, SIGTERM);
+    ASSERT_TRUE(s.accessibilityBus.waitExit(30s * kSlowdown)) << "the launcher of the bus did not end";
+    // Kept to the end: a daemon left running is killed with its process group only then.
+    const Child ended = std::move(s.accessibilityBus);
+    s.accessibilityBus =
+        Child(s.daemon({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, "atspi2.log"));
+
+    ASSERT_TRUE(waitUntil(60s * kSlowdown, [&] { return s.client({"find"}).ok(); }))
+        << "the launcher is not on the new accessibility bus";
+    const Listener after(s);
+    const std::vector<std::string> windows = rig.windowsOnScreen();
+    const Finished press = s.client({"press", "", "Системное меню", "push button"});
+    ASSERT_TRUE(press.ok()) << press.err;
+    const std::string menu = rig.waitForNewWindow(windows, 10s * kSlowdown);
+    ASSERT_FALSE(menu.empty()) << "no menu opened";
+    // Keys go through the reader's bus first, and come back to the window from there.
+    rig.x().key("Escape");
+    EXPECT_TRUE(waitUntil(10s * kSlowdown, [&] {
+        const std::vector<std::string> shown = rig.windowsOnScreen();
+        return std::find(shown.begin(), shown.end(), menu) == shown.end();
+    })) << "the menu stayed open";
+    EXPECT_EQ(rig.printed(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RealWindow, AccessibilityBusRestarted, ::testing::ValuesIn(kRestarts), RowName());
+
+// An accessibility bus whose daemon hangs (stopped) while its launcher still names it, as
+// the session bus's org.a11y.Bus: the window shows, keeps working and says nothing.
+TEST(RealWindow, AHungAccessibilityBusLeavesTheWindowWorking)
+{
+    LauncherRig rig;
+    const fs::path socket = rig.root / "session_bus";
+    const std::string bus = "unix:path=" + socket.string();
+    SpawnSpec spec;
+    spec.env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"},
+                {"DBUS_SESSION_BUS_ADDRESS", bus},
+                {"XDG_RUNTIME_DIR", rig.runtime.string()}};
+    spec.out = rig.root / "buses.log";
+    spec.err = spec.out;
+    spec.argv = {"dbus-daemon", "--session", "--nofork", "--address=" + bus};
+    const Child sessionBus(spec);
+    ASSERT_TRUE(waitUntil(10s * kSlowdown, [&] { return fs::exists(socket); })) << "no session bus";
+    spec.argv = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"};
+    const Child accessibilityBus(spec);
+    // Its address asked for only once the name is taken: a call to a name no one owns
+    // would start a launcher of the session bus's own.
+    const std::vector<std::string> owner = {"dbus-send",
+                                            "--session",
+                                            "--print-reply",
+                                            "--dest=org.freedesktop.DBus",
+                                            "/org/freedesktop/DBus",
+                                            "org.freedesktop.DBus.GetNameOwner",
+                                            "string:org.a11y.Bus"};
+    const std::vector<std::string> address = {"dbus-send",     "--session",
+                                              "--print-reply", "--dest=org.a11y.Bus",
+                                              "/org/a11y/bus", "org.a11y.Bus.GetAddress"};
+    ASSERT_TRUE(waitUntil(10s * kSlowdown, [&] {
+        return run(owner, spec.env).ok() && run(address, spec.env).ok();
+    })) << "the accessibility bus did not come up";
+    pid_t daemon = 0;
+    for (const support::ProcessInfo &child : support::childrenOf(accessibilityBus.pid()))
+        if (child.name == "dbus-daemon")
+            daemon = child.pid;
+    ASSERT_NE(daemon, 0) << "the accessibility bus has no daemon of its own";
+    ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+
+    rig.env["DBUS_SESSION_BUS_ADDRESS"] = bus;
+    rig.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+    rig.start();
+    rig.click("sButton1");
+    // (The buses are children of ours that write no record, which waitForRecords would
+    // wait for.)
+    EXPECT_TRUE(waitUntil(15s * kSlowdown, [&] { return rig.records().size() == 1; }))
+        << "a click on \"Лайки\" started nothing";
+    EXPECT_EQ(rig.printed(), "");
+}
+
+// The accessibility bus restarted under the window, the new one hung: its launcher names
+// a socket where nothing answers. The window stays off it, keeps working and says nothing.
+TEST(RealWindow, ARestartedAccessibilityBusThatHangsLeavesTheWindowWorking)
+{
+    ScreenReaderSession s;
+    LauncherRig &rig = s.rig;
+    for (const support::ProcessInfo &child : support::childrenOf(s.accessibilityBus.pid()))
+        kill(child.pid, SIGTERM);
+    kill(s.accessibilityBus.pid(), SIGTERM);
+    ASSERT_TRUE(s.accessibilityBus.waitExit(30s * kSlowdown)) << "the launcher of the bus did not end";
+
+    // Connections queue there and are never taken.
+    const fs::path hung = rig.root / "hung_bus";
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    std::strncpy(where.sun_path, hung.c_str(), sizeof where.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr *>(&where), sizeof where), 0) << hung;
+    ASSERT_EQ(listen(listener, 16), 0);
+    const fs::path log = rig.root / "stand_in.log";
+    const Child standIn(
+        s.daemon({"/usr/bin/python3", A11Y_BUS_STAND_IN, "unix:path=" + hung.string()}, log.filename()));
+    const auto said = [&](const std::string &line) {
+        std::ifstream in(log);
+        for (std::string got; std::getline(in, got);)
+            if (got == line)
+                return true;
+        return false;
+    };
+    // The launcher asks the new owner of the name for its bus as soon as it is taken.
+    ASSERT_TRUE(waitUntil(30s * kSlowdown, [&] { return said("asked"); }))
+        << "the launcher did not ask for the bus";
+
+    rig.click("sButton1");
+    EXPECT_TRUE(waitUntil(15s * kSlowdown, [&] { return rig.records().size() == 1; }))
+        << "a click on \"Лайки\" started nothing";
+    EXPECT_EQ(rig.printed(), "");
+    close(listener);
+}
 
 // What a screen reader is told of every control on the four pages, written out by hand:
 // "<page>|<role>|<name>|<description>|<labelled by>|<actions>".

@@ -86,10 +86,43 @@ void leaveSocket(const fs::path &path)
     close(listener);
 }
 
-// A bus that is there and never says a word: it listens at `path` (or, where empty, on a
-// TCP port of the loopback that the system picks) and takes each connection, where
-// `accepts`, to hold it open in silence until the case ends. Its address.
-std::string silentBus(const fs::path &path, bool accepts)
+// How far a bus that hangs goes with each connection before it falls silent.
+enum class Hangs {
+    BeforeAccepting, // never takes a connection
+    AtOnce,          // takes it and never says a word
+    AfterSigningIn,  // lets the client sign in, then never answers its first call (Hello)
+};
+
+// Answers the lines a client signs in with (each AUTH: accepted; NEGOTIATE_UNIX_FD:
+// agreed) until its BEGIN, then holds the connection open in silence.
+void signInAndHang(int connection)
+{
+    std::string line;
+    char byte = 0;
+    while (recv(connection, &byte, 1, 0) == 1) {
+        if (byte == '\0')
+            continue;
+        line += byte;
+        if (!line.ends_with("\r\n"))
+            continue;
+        std::string answer;
+        if (line.starts_with("AUTH"))
+            answer = "OK 0123456789abcdef0123456789abcdef\r\n";
+        else if (line.starts_with("NEGOTIATE_UNIX_FD"))
+            answer = "AGREE_UNIX_FD\r\n";
+        else if (line.starts_with("BEGIN"))
+            break;
+        else
+            answer = "ERROR\r\n";
+        send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+        line.clear();
+    }
+    // Held open until the case's process ends.
+}
+
+// A bus that is there and hangs, as `hangs` says: it listens at `path` (or, where empty,
+// on a TCP port of the loopback that the system picks). Its address.
+std::string silentBus(const fs::path &path, Hangs hangs)
 {
     int listener = -1;
     std::string address;
@@ -114,10 +147,11 @@ std::string silentBus(const fs::path &path, bool accepts)
         address = "tcp:host=127.0.0.1,port=" + std::to_string(ntohs(where.sin_port));
     }
     listen(listener, 64);
-    if (accepts)
-        std::thread([listener] {
-            while (accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) >= 0) {
-            }
+    if (hangs != Hangs::BeforeAccepting)
+        std::thread([listener, hangs] {
+            for (int connection; (connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+                if (hangs == Hangs::AfterSigningIn)
+                    std::thread(signInAndHang, connection).detach();
         }).detach();
     return address;
 }
@@ -231,21 +265,39 @@ const SurroundingsCase kCases[] = {
     // A bus that takes the connection and never answers, named by the address or found
     // as the user's, or one that never even takes it: the window shows without a bus.
     {"session_bus_that_never_answers",
-     [](LauncherRig &rig) { rig.env["DBUS_SESSION_BUS_ADDRESS"] = silentBus(rig.root / "silent_bus", true); },
+     [](LauncherRig &rig) {
+         rig.env["DBUS_SESSION_BUS_ADDRESS"] = silentBus(rig.root / "silent_bus", Hangs::AtOnce);
+     },
      Task::Runs, true},
     {"session_bus_that_never_accepts",
      [](LauncherRig &rig) {
-         rig.env["DBUS_SESSION_BUS_ADDRESS"] = silentBus(rig.root / "silent_bus", false);
+         rig.env["DBUS_SESSION_BUS_ADDRESS"] = silentBus(rig.root / "silent_bus", Hangs::BeforeAccepting);
      },
      Task::Runs, true},
     {"session_bus_at_XDG_RUNTIME_DIR_bus_that_never_answers",
      [](LauncherRig &rig) {
          rig.env.erase("DBUS_SESSION_BUS_ADDRESS");
-         silentBus(rig.runtime / "bus", true);
+         silentBus(rig.runtime / "bus", Hangs::AtOnce);
+     },
+     Task::Runs, true},
+    // One that lets a client sign in and never answers its first call: D-Bus waits 25 s
+    // for that answer, and so would the window.
+    {"session_bus_that_never_answers_hello",
+     [](LauncherRig &rig) {
+         rig.windowBound = 15s * kSlowdown;
+         rig.env["DBUS_SESSION_BUS_ADDRESS"] = silentBus(rig.root / "silent_bus", Hangs::AfterSigningIn);
+     },
+     Task::Runs, true},
+    // An accessibility bus named by AT_SPI_BUS_ADDRESS that takes the connection and never
+    // answers: Qt would wait for it as the window shows.
+    {"accessibility_bus_that_never_answers",
+     [](LauncherRig &rig) {
+         rig.env["AT_SPI_BUS_ADDRESS"] = silentBus(rig.root / "silent_a11y_bus", Hangs::AtOnce);
      },
      Task::Runs, true},
     {"tcp_session_bus_that_never_answers",
-     [](LauncherRig &rig) { rig.env["DBUS_SESSION_BUS_ADDRESS"] = silentBus({}, true); }, Task::Runs, true},
+     [](LauncherRig &rig) { rig.env["DBUS_SESSION_BUS_ADDRESS"] = silentBus({}, Hangs::AtOnce); }, Task::Runs,
+     true},
     // A runtime folder that Qt would not take as it is: it would make its own instead (in
     // /tmp, or the one named) or change its permissions, and say so in English.
     {"XDG_RUNTIME_DIR_a_file",

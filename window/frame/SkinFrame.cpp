@@ -1,5 +1,6 @@
 #include "SkinFrame.h"
 
+#include "AccessibilityBus.h"
 #include "CompositorMove.h"
 #include "ScreenFit.h"
 #include "ScreenPixels.h"
@@ -131,7 +132,8 @@ SkinFrame::SkinFrame(QWidget *parent)
       close_(new TitleButton(TitleButton::Kind::Close, this))
 {
     static const bool factoryInstalled =
-        (QAccessible::installFactory(frameAccessible), screenpixels::answerInScreenPixels(), true);
+        (QAccessible::installFactory(frameAccessible), screenpixels::answerInScreenPixels(),
+         accessibilitybus::followRestarts(), true);
     Q_UNUSED(factoryInstalled)
     menuButton_->setObjectName(QStringLiteral("systemMenuButton"));
     minimize_->setObjectName(QStringLiteral("minimizeButton"));

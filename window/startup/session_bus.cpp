@@ -1,11 +1,14 @@
 #include "startup/session_bus.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -61,8 +64,9 @@ std::string userBus()
 // D-Bus waits for a bus to answer as long as it takes, and Qt's accessibility asks for
 // the bus before the window shows: a bus that takes a connection and never answers (a
 // hung daemon, a listener that never accepts) would keep the window from showing for
-// minutes. Before Qt connects, each address gets this long, all of them together, to
-// answer the greeting D-Bus itself begins with.
+// minutes, and one that lets a client sign in and then never answers its first call holds
+// it for D-Bus's 25 s. Before Qt connects, each address gets this long, all of them
+// together, to answer both as D-Bus itself begins.
 constexpr std::chrono::milliseconds kBusAnswersWithin{500};
 
 using Clock = std::chrono::steady_clock;
@@ -173,36 +177,225 @@ int startConnecting(std::string_view address)
 
 enum class Answer { Answers, Silent, NotTried };
 
-// Whether the bus at `address` answers D-Bus's first words by `deadline`: a nul byte
-// and "AUTH", to which any bus says which ways to authenticate it takes.
-Answer answers(std::string_view address, Clock::time_point deadline)
+// The first line the bus sends, by `deadline`; empty where none came whole.
+std::string firstLine(int fd, Clock::time_point deadline)
+{
+    std::string line;
+    while (line.find("\r\n") == std::string::npos && line.size() < 512 && waitFor(fd, POLLIN, deadline)) {
+        char part[128];
+        const ssize_t got = recv(fd, part, sizeof part, 0);
+        if (got <= 0)
+            return {};
+        line.append(part, static_cast<std::size_t>(got));
+    }
+    return line.find("\r\n") == std::string::npos ? std::string() : line;
+}
+
+bool sendAll(int fd, std::string_view bytes)
+{
+    return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+void appendNumber(std::string &to, std::size_t number)
+{
+    for (int byte = 0; byte < 4; ++byte)
+        to += static_cast<char>((number >> (8 * byte)) & 0xFF);
+}
+
+std::uint32_t numberAt(std::string_view from, std::size_t at)
+{
+    std::uint32_t number = 0;
+    for (int byte = 3; byte >= 0; --byte)
+        number = (number << 8) | static_cast<unsigned char>(from[at + static_cast<std::size_t>(byte)]);
+    return number;
+}
+
+constexpr std::size_t alignedTo(std::size_t at, std::size_t boundary)
+{
+    return (at + boundary - 1) / boundary * boundary;
+}
+
+// A method call without arguments, little-endian, as D-Bus sends it; `startsNothing`
+// asks the bus not to start a program for a name no one owns.
+std::string methodCall(std::uint32_t serial, std::string_view destination, std::string_view path,
+                       std::string_view interface, std::string_view member, bool startsNothing = false)
+{
+    std::string fields;
+    const auto field = [&fields](char code, char type, std::string_view value) {
+        fields.resize(alignedTo(fields.size(), 8), '\0');
+        fields += {code, '\x01', type, '\0'};
+        appendNumber(fields, value.size());
+        fields += value;
+        fields += '\0';
+    };
+    field('\x01', 'o', path);
+    field('\x06', 's', destination);
+    field('\x02', 's', interface);
+    field('\x03', 's', member);
+    std::string message{'l', '\x01', startsNothing ? '\x02' : '\0', '\x01'};
+    appendNumber(message, 0); // no body
+    appendNumber(message, serial);
+    appendNumber(message, fields.size());
+    message += fields;
+    message.resize(alignedTo(message.size(), 8), '\0');
+    return message;
+}
+
+enum class SignIn { In, Refused, Silent };
+
+// Signs in on a connected socket as D-Bus itself does (EXTERNAL: our user id, which a
+// local bus checks) and, once in, says Hello. A bus that takes only other ways of signing
+// in (a TCP one) has answered all the same.
+SignIn signIn(int fd, Clock::time_point deadline)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string greeting("\0AUTH EXTERNAL ", 15);
+    for (const char c : std::to_string(geteuid())) {
+        greeting += kDigits[static_cast<unsigned char>(c) >> 4];
+        greeting += kDigits[c & 0xF];
+    }
+    greeting += "\r\n";
+    const std::string said = sendAll(fd, greeting) ? firstLine(fd, deadline) : std::string();
+    if (said.empty())
+        return SignIn::Silent;
+    if (!said.starts_with("OK "))
+        return SignIn::Refused;
+    const std::string hello =
+        methodCall(1, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello");
+    return sendAll(fd, "BEGIN\r\n") && sendAll(fd, hello) ? SignIn::In : SignIn::Silent;
+}
+
+// A socket to the bus at `address`, connected by `deadline`; -1 for a transport this
+// does not reach, -2 where it cannot connect.
+int connected(std::string_view address, Clock::time_point deadline)
 {
     const int fd = startConnecting(address);
+    if (fd < 0)
+        return fd;
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (!waitFor(fd, POLLOUT, deadline) || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 ||
+        error != 0) {
+        close(fd);
+        return -2;
+    }
+    return fd;
+}
+
+// Whether the bus at `address` answers by `deadline` what D-Bus itself begins with:
+// signing in, and, once in, the first call.
+Answer answers(std::string_view address, Clock::time_point deadline)
+{
+    const int fd = connected(address, deadline);
     if (fd == -1)
         return Answer::NotTried;
     if (fd < 0)
         return Answer::Silent;
     bool answered = false;
-    if (waitFor(fd, POLLOUT, deadline)) {
-        int error = 0;
-        socklen_t size = sizeof error;
-        getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
-        static constexpr char kGreeting[] = "\0AUTH\r\n";
-        if (error == 0 && send(fd, kGreeting, sizeof kGreeting - 1, MSG_NOSIGNAL) == sizeof kGreeting - 1 &&
-            waitFor(fd, POLLIN, deadline)) {
-            char reply[64];
-            answered = recv(fd, reply, sizeof reply, 0) > 0;
-        }
+    switch (signIn(fd, deadline)) {
+    case SignIn::In: {
+        char reply[64];
+        answered = waitFor(fd, POLLIN, deadline) && recv(fd, reply, sizeof reply, 0) > 0;
+        break;
+    }
+    case SignIn::Refused: answered = true; break;
+    case SignIn::Silent: break;
     }
     close(fd);
     return answered ? Answer::Answers : Answer::Silent;
 }
 
+struct Reply {
+    bool came = false;     // whole, by the deadline
+    bool returned = false; // a return, not an error
+    std::string text;      // its first argument, where that is a string
+};
+
+// Reads what the bus sends until the reply to call `serial`.
+Reply replyTo(int fd, std::uint32_t serial, Clock::time_point deadline)
+{
+    std::string data;
+    while (true) {
+        while (data.size() >= 16) {
+            // A bus on this machine speaks its byte order.
+            if (data[0] != 'l')
+                return {};
+            const std::size_t fieldsEnd = 16 + std::size_t{numberAt(data, 12)};
+            const std::size_t bodyAt = alignedTo(fieldsEnd, 8);
+            const std::size_t end = bodyAt + numberAt(data, 4);
+            if (end > (std::size_t{1} << 20))
+                return {};
+            if (data.size() < end)
+                break;
+            std::uint32_t repliesTo = 0;
+            std::string signature;
+            // Each field read only as far as the fields go: a bus may send anything.
+            for (std::size_t at = 16; at + 4 <= fieldsEnd; at = alignedTo(at, 8)) {
+                const char code = data[at];
+                const std::size_t typeLength = static_cast<unsigned char>(data[at + 1]);
+                const std::string type = data.substr(at + 2, typeLength);
+                at += 3 + typeLength;
+                if (type == "g" && at < fieldsEnd) {
+                    const std::size_t length = static_cast<unsigned char>(data[at]);
+                    if (code == '\x08')
+                        signature = data.substr(at + 1, length);
+                    at += 1 + length + 1;
+                } else if ((type == "u" || type == "s" || type == "o") && alignedTo(at, 4) + 4 <= fieldsEnd) {
+                    at = alignedTo(at, 4);
+                    const std::uint32_t value = numberAt(data, at);
+                    if (type == "u" && code == '\x05')
+                        repliesTo = value;
+                    at += type == "u" ? 4 : 4 + std::size_t{value} + 1;
+                } else {
+                    return {};
+                }
+                if (at > fieldsEnd)
+                    return {};
+            }
+            if (repliesTo == serial) {
+                Reply reply{true, data[1] == '\x02', {}};
+                if (signature.starts_with('s') && bodyAt + 4 <= end)
+                    reply.text = data.substr(bodyAt + 4,
+                                             std::min<std::size_t>(numberAt(data, bodyAt), end - bodyAt - 4));
+                return reply;
+            }
+            data.erase(0, end);
+        }
+        char part[4096];
+        const ssize_t got = waitFor(fd, POLLIN, deadline) ? recv(fd, part, sizeof part, 0) : -1;
+        if (got <= 0)
+            return {};
+        data.append(part, static_cast<std::size_t>(got));
+    }
+}
+
+// The addresses of the accessibility bus that the session bus at `address` names, asked
+// of org.a11y.Bus without starting it: empty where it names none (no one owns the name,
+// or a transport this does not reach), nullopt where the bus or the owner of the name
+// does not answer by `deadline`.
+std::optional<std::string> accessibilityBus(std::string_view address, Clock::time_point deadline)
+{
+    const int fd = connected(address, deadline);
+    if (fd < 0)
+        return fd == -1 ? std::optional<std::string>(std::string()) : std::nullopt;
+    std::optional<std::string> found;
+    const SignIn in = signIn(fd, deadline);
+    if (in == SignIn::Refused) {
+        found = std::string();
+    } else if (in == SignIn::In && sendAll(fd, methodCall(2, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                                          "GetAddress", true))) {
+        const Reply reply = replyTo(fd, 2, deadline);
+        if (reply.came)
+            found = reply.returned ? reply.text : std::string();
+    }
+    close(fd);
+    return found;
+}
+
 // The first of the addresses (";" between them) whose bus answers in time; those this
 // cannot try are kept as they are, for D-Bus to reach. "disabled:" where none is left.
-std::string answeringBus(const std::string &addresses)
+std::string answeringBus(const std::string &addresses, Clock::time_point deadline)
 {
-    const Clock::time_point deadline = Clock::now() + kBusAnswersWithin;
     std::string_view rest = addresses;
     while (!rest.empty()) {
         const std::size_t end = rest.find(';');
@@ -242,7 +435,22 @@ void chooseSessionBus()
         if (const std::string user = userBus(); !user.empty())
             kept += (kept.empty() ? "" : ";") + user;
     }
-    const std::string chosen = answeringBus(kept);
+    const Clock::time_point deadline = Clock::now() + kBusAnswersWithin;
+    std::string chosen = answeringBus(kept, deadline);
+    // Qt joins the accessibility bus as the window shows, and waits for it as long as it
+    // takes, the window frozen: the one named by AT_SPI_BUS_ADDRESS, else the one the
+    // session bus names. One that does not answer in the same time is left out, and with
+    // it, as no screen reader would reach the window there, the session bus.
+    const char *named = std::getenv("AT_SPI_BUS_ADDRESS");
+    if (named && *named && answeringBus(named, deadline) == "disabled:")
+        unsetenv("AT_SPI_BUS_ADDRESS");
+    if (chosen != "disabled:" && !std::getenv("AT_SPI_BUS_ADDRESS")) {
+        const std::optional<std::string> accessibility =
+            accessibilityBus(std::string_view(chosen).substr(0, chosen.find(';')), deadline);
+        if (!accessibility ||
+            (!accessibility->empty() && answeringBus(*accessibility, deadline) == "disabled:"))
+            chosen = "disabled:";
+    }
     if (!given || chosen != given)
         setenv("DBUS_SESSION_BUS_ADDRESS", chosen.c_str(), 1);
 }
