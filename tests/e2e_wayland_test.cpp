@@ -600,10 +600,13 @@ const MutterCase kMutterMonitors[] = {
 INSTANTIATE_TEST_SUITE_P(Wayland, MutterMonitor, ::testing::ValuesIn(kMutterMonitors), RowName());
 
 // The monitor's scale changed under the shown window, where mutter's layout and Qt's screen
-// stay the same size and Qt's screen signals nothing: fitted again, wholly on the monitor,
+// stay the same size and Qt's screen signals nothing: fitted again, no larger than the monitor,
 // above 100 %. How large mutter then makes a window whose fixed size changed with the scale
 // is its own affair (asked for 547x512 of the window's pixels at 3, it makes the window
 // 477x447 of them, 1431x1341), so the size is checked against the monitor and the design.
+// Where the window stands is mutter's: it keeps the window's corner through the change,
+// and a window that fits the monitor may still reach past its edge from there (seen:
+// 1571x1471 at (130, 126) on 2732x1536), which no client can mend on Wayland.
 TEST(MutterScale, ChangedUnderTheWindowFitsItAgain)
 {
     MutterRig rig;
@@ -614,9 +617,8 @@ TEST(MutterScale, ChangedUnderTheWindowFitsItAgain)
         GTEST_SKIP() << error.what();
     }
     const auto where = [&] { return placement(rig) + "\n" + rig.describe(); };
-    const auto within = [&](const Rect &window) {
-        return window.x >= 0 && window.y >= 0 && window.x + window.width <= rig.monitor.width &&
-               window.y + window.height <= rig.monitor.height;
+    const auto fits = [&](const Rect &window) {
+        return window.width <= rig.monitor.width && window.height <= rig.monitor.height;
     };
     ASSERT_TRUE(rig.waitForPlacement([&](const Rect &window) {
         return window.width == kDesignWidth && window.height == kDesignHeight;
@@ -624,7 +626,7 @@ TEST(MutterScale, ChangedUnderTheWindowFitsItAgain)
     // 300 %: 1851x1731 would stand over the monitor's lower edge.
     rig.setScale(3);
     EXPECT_TRUE(rig.waitForPlacement([&](const Rect &window) {
-        return within(window) && window.width > kDesignWidth && window.height > kDesignHeight;
+        return fits(window) && window.width > kDesignWidth && window.height > kDesignHeight;
     })) << "at scale 3: "
         << where();
     std::cout << "at scale 3: " << placement(rig) << '\n';
