@@ -1,5 +1,7 @@
 #include "startup/session_bus.h"
 
+#include "startup/dbus_message.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -196,51 +198,6 @@ bool sendAll(int fd, std::string_view bytes)
     return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
-void appendNumber(std::string &to, std::size_t number)
-{
-    for (int byte = 0; byte < 4; ++byte)
-        to += static_cast<char>((number >> (8 * byte)) & 0xFF);
-}
-
-std::uint32_t numberAt(std::string_view from, std::size_t at)
-{
-    std::uint32_t number = 0;
-    for (int byte = 3; byte >= 0; --byte)
-        number = (number << 8) | static_cast<unsigned char>(from[at + static_cast<std::size_t>(byte)]);
-    return number;
-}
-
-constexpr std::size_t alignedTo(std::size_t at, std::size_t boundary)
-{
-    return (at + boundary - 1) / boundary * boundary;
-}
-
-// A method call without arguments, little-endian, as D-Bus sends it; `startsNothing`
-// asks the bus not to start a program for a name no one owns.
-std::string methodCall(std::uint32_t serial, std::string_view destination, std::string_view path,
-                       std::string_view interface, std::string_view member, bool startsNothing = false)
-{
-    std::string fields;
-    const auto field = [&fields](char code, char type, std::string_view value) {
-        fields.resize(alignedTo(fields.size(), 8), '\0');
-        fields += {code, '\x01', type, '\0'};
-        appendNumber(fields, value.size());
-        fields += value;
-        fields += '\0';
-    };
-    field('\x01', 'o', path);
-    field('\x06', 's', destination);
-    field('\x02', 's', interface);
-    field('\x03', 's', member);
-    std::string message{'l', '\x01', startsNothing ? '\x02' : '\0', '\x01'};
-    appendNumber(message, 0); // no body
-    appendNumber(message, serial);
-    appendNumber(message, fields.size());
-    message += fields;
-    message.resize(alignedTo(message.size(), 8), '\0');
-    return message;
-}
-
 enum class SignIn { In, Refused, Silent };
 
 // Signs in on a connected socket as D-Bus itself does (EXTERNAL: our user id, which a
@@ -260,8 +217,8 @@ SignIn signIn(int fd, Clock::time_point deadline)
         return SignIn::Silent;
     if (!said.starts_with("OK "))
         return SignIn::Refused;
-    const std::string hello =
-        methodCall(1, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello");
+    const std::string hello = dbusmessage::methodCall(1, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", "Hello");
     return sendAll(fd, "BEGIN\r\n") && sendAll(fd, hello) ? SignIn::In : SignIn::Silent;
 }
 
@@ -306,9 +263,8 @@ Answer answers(std::string_view address, Clock::time_point deadline)
 }
 
 struct Reply {
-    bool came = false;     // whole, by the deadline
-    bool returned = false; // a return, not an error
-    std::string text;      // its first argument, where that is a string
+    bool came = false; // whole, by the deadline
+    dbusmessage::Reply reply;
 };
 
 // Reads what the bus sends until the reply to call `serial`.
@@ -316,51 +272,12 @@ Reply replyTo(int fd, std::uint32_t serial, Clock::time_point deadline)
 {
     std::string data;
     while (true) {
-        while (data.size() >= 16) {
-            // A bus on this machine speaks its byte order.
-            if (data[0] != 'l')
-                return {};
-            const std::size_t fieldsEnd = 16 + std::size_t{numberAt(data, 12)};
-            const std::size_t bodyAt = alignedTo(fieldsEnd, 8);
-            const std::size_t end = bodyAt + numberAt(data, 4);
-            if (end > (std::size_t{1} << 20))
-                return {};
-            if (data.size() < end)
-                break;
-            std::uint32_t repliesTo = 0;
-            std::string signature;
-            // Each field read only as far as the fields go: a bus may send anything.
-            for (std::size_t at = 16; at + 4 <= fieldsEnd; at = alignedTo(at, 8)) {
-                const char code = data[at];
-                const std::size_t typeLength = static_cast<unsigned char>(data[at + 1]);
-                const std::string type = data.substr(at + 2, typeLength);
-                at += 3 + typeLength;
-                if (type == "g" && at < fieldsEnd) {
-                    const std::size_t length = static_cast<unsigned char>(data[at]);
-                    if (code == '\x08')
-                        signature = data.substr(at + 1, length);
-                    at += 1 + length + 1;
-                } else if ((type == "u" || type == "s" || type == "o") && alignedTo(at, 4) + 4 <= fieldsEnd) {
-                    at = alignedTo(at, 4);
-                    const std::uint32_t value = numberAt(data, at);
-                    if (type == "u" && code == '\x05')
-                        repliesTo = value;
-                    at += type == "u" ? 4 : 4 + std::size_t{value} + 1;
-                } else {
-                    return {};
-                }
-                if (at > fieldsEnd)
-                    return {};
-            }
-            if (repliesTo == serial) {
-                Reply reply{true, data[1] == '\x02', {}};
-                if (signature.starts_with('s') && bodyAt + 4 <= end)
-                    reply.text = data.substr(bodyAt + 4,
-                                             std::min<std::size_t>(numberAt(data, bodyAt), end - bodyAt - 4));
-                return reply;
-            }
-            data.erase(0, end);
-        }
+        const dbusmessage::Scan scan = dbusmessage::scanForReply(data, serial);
+        if (scan.found == dbusmessage::Scan::Found::Reply)
+            return {true, scan.reply};
+        if (scan.found == dbusmessage::Scan::Found::Broken)
+            return {};
+        data.erase(0, scan.read);
         char part[4096];
         const ssize_t got = waitFor(fd, POLLIN, deadline) ? recv(fd, part, sizeof part, 0) : -1;
         if (got <= 0)
@@ -382,11 +299,11 @@ std::optional<std::string> accessibilityBus(std::string_view address, Clock::tim
     const SignIn in = signIn(fd, deadline);
     if (in == SignIn::Refused) {
         found = std::string();
-    } else if (in == SignIn::In && sendAll(fd, methodCall(2, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                                          "GetAddress", true))) {
+    } else if (in == SignIn::In && sendAll(fd, dbusmessage::methodCall(2, "org.a11y.Bus", "/org/a11y/bus",
+                                                                       "org.a11y.Bus", "GetAddress", true))) {
         const Reply reply = replyTo(fd, 2, deadline);
         if (reply.came)
-            found = reply.returned ? reply.text : std::string();
+            found = reply.reply.returned ? reply.reply.text : std::string();
     }
     close(fd);
     return found;
