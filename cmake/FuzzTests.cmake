@@ -1,12 +1,12 @@
 # The parsers of data from outside, the design reader, the skin file parser and the
-# reader of a bus's replies at start, and the reader of the compact design the program
-# starts from, under libFuzzer: a clang build
+# launcher's own reading of D-Bus at start, and the reader of the compact design the
+# program starts from, under libFuzzer: a clang build
 # of their sources (the project again, with LAUNCHER_FUZZ) made while this build builds,
 # and one CTest test per fuzzer that replays the seed corpus in fuzz/corpus/ and then
 # fuzzes for a bounded time (LAUNCHER_FUZZ_SECONDS, 60 by default).
 # Only a machine without clang's libFuzzer skips them.
 set(_repo ${CMAKE_CURRENT_LIST_DIR}/..)
-set(_fuzzers design_reader compact_design skin_file dbus_reply)
+set(_fuzzers design_reader compact_design skin_file dbus)
 
 find_program(LAUNCHER_CLANGXX NAMES clang++ clang++-14)
 set(_runtime "")

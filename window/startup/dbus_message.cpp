@@ -54,6 +54,36 @@ std::string methodCall(std::uint32_t serial, std::string_view destination, std::
     return message;
 }
 
+std::string addressPart(std::string_view address, std::string_view key)
+{
+    std::string_view rest = address.substr(address.find(':') + 1);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(',');
+        const std::string_view pair = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (pair.size() <= key.size() || pair.substr(0, key.size()) != key || pair[key.size()] != '=')
+            continue;
+        const auto digit = [](char c) {
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
+        };
+        std::string value;
+        const std::string_view raw = pair.substr(key.size() + 1);
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '%' && i + 2 < raw.size() && digit(raw[i + 1]) >= 0 && digit(raw[i + 2]) >= 0) {
+                value += static_cast<char>(digit(raw[i + 1]) * 16 + digit(raw[i + 2]));
+                i += 2;
+            } else {
+                value += raw[i];
+            }
+        }
+        return value;
+    }
+    return {};
+}
+
 Scan scanForReply(std::string_view data, std::uint32_t serial)
 {
     Scan scan;

@@ -5,10 +5,15 @@
 #include <string>
 #include <string_view>
 
-// The few D-Bus messages the launcher sends and reads itself, before Qt's D-Bus is there:
-// little-endian, as a bus on this machine speaks.
+// The few pieces of D-Bus the launcher reads and writes itself, before Qt's D-Bus is
+// there: the addresses the environment names, and messages, little-endian, as a bus on
+// this machine speaks.
 namespace dbusmessage
 {
+
+// The value of `key` in an address ("unix:path=/run/user/1000/bus,guid=..."), its %xx
+// escapes undone; empty where the address has none.
+std::string addressPart(std::string_view address, std::string_view key);
 
 // A method call without arguments; `startsNothing` asks the bus not to start a program
 // for a name no one owns.

@@ -73,38 +73,6 @@ constexpr std::chrono::milliseconds kBusAnswersWithin{500};
 
 using Clock = std::chrono::steady_clock;
 
-// The value of `key` in an address ("unix:path=/run/user/1000/bus,guid=..."), its %xx
-// escapes undone; empty where the address has none.
-std::string addressPart(std::string_view address, std::string_view key)
-{
-    std::string_view rest = address.substr(address.find(':') + 1);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find(',');
-        const std::string_view pair = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (pair.size() <= key.size() || pair.substr(0, key.size()) != key || pair[key.size()] != '=')
-            continue;
-        const auto digit = [](char c) {
-            return c >= '0' && c <= '9'   ? c - '0'
-                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                          : -1;
-        };
-        std::string value;
-        const std::string_view raw = pair.substr(key.size() + 1);
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '%' && i + 2 < raw.size() && digit(raw[i + 1]) >= 0 && digit(raw[i + 2]) >= 0) {
-                value += static_cast<char>(digit(raw[i + 1]) * 16 + digit(raw[i + 2]));
-                i += 2;
-            } else {
-                value += raw[i];
-            }
-        }
-        return value;
-    }
-    return {};
-}
-
 // Waits for `events` on `fd` until `deadline`.
 bool waitFor(int fd, short events, Clock::time_point deadline)
 {
@@ -128,14 +96,14 @@ int startConnecting(std::string_view address)
     if (transport == "unix") {
         sockaddr_un where{};
         where.sun_family = AF_UNIX;
-        std::string path = addressPart(address, "path");
+        std::string path = dbusmessage::addressPart(address, "path");
         std::size_t offset = 0;
-        if (path.empty() && addressPart(address, "runtime") == "yes") {
+        if (path.empty() && dbusmessage::addressPart(address, "runtime") == "yes") {
             const char *runtime = std::getenv("XDG_RUNTIME_DIR");
             path = runtime && *runtime ? std::string(runtime) + "/bus" : std::string();
         }
         if (path.empty()) {
-            path = addressPart(address, "abstract");
+            path = dbusmessage::addressPart(address, "abstract");
             offset = 1; // an abstract name starts with a zero byte
         }
         if (path.empty() || path.size() + offset >= sizeof where.sun_path)
@@ -154,14 +122,14 @@ int startConnecting(std::string_view address)
     if (transport == "tcp") {
         // A number for the host, or the loopback D-Bus takes by default; another name would
         // be looked up, which can wait as long, and is left to D-Bus.
-        std::string host = addressPart(address, "host");
+        std::string host = dbusmessage::addressPart(address, "host");
         if (host.empty() || host == "localhost")
             host = "127.0.0.1";
         addrinfo hints{};
         hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
         hints.ai_socktype = SOCK_STREAM;
         addrinfo *found = nullptr;
-        if (getaddrinfo(host.c_str(), addressPart(address, "port").c_str(), &hints, &found) != 0)
+        if (getaddrinfo(host.c_str(), dbusmessage::addressPart(address, "port").c_str(), &hints, &found) != 0)
             return -1;
         const int fd = socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         const bool failed =

@@ -1,5 +1,6 @@
-// The reader of a bus's replies on any bytes, as a bus that is not one may send them:
-// it stops within what it was given and keeps to its own serial.
+// The launcher's own reading of D-Bus on any bytes: as the environment may name a bus
+// (an address), and as a bus that is not one may answer (a reply). Each stops within what
+// it was given; the reply reader keeps to its own serial.
 #include "startup/dbus_message.h"
 
 #include <cstddef>
@@ -14,6 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const std::uint32_t serial = data[0] % 4;
     const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 1);
+
+    for (const std::string_view key : {"path", "abstract", "host", "port", "runtime"}) {
+        if (dbusmessage::addressPart(bytes, key).size() > bytes.size())
+            std::abort();
+    }
+
     const dbusmessage::Scan scan = dbusmessage::scanForReply(bytes, serial);
     if (scan.read > bytes.size() || scan.reply.text.size() > bytes.size())
         std::abort();
