@@ -11,10 +11,7 @@
 #include <QStyleOptionFocusRect>
 
 #ifdef LAUNCHER_ATSPI
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
+#include "AtSpiEvent.h"
 #endif
 
 namespace
@@ -31,30 +28,9 @@ constexpr int kArrowWidth = 17;
 void controlaccessibility::tellActiveEntry(QComboBox *list, int row)
 {
 #ifdef LAUNCHER_ATSPI
-    using namespace Qt::StringLiterals;
-    const QDBusConnection bus(u"a11y"_s);
-    QAccessibleInterface *object = QAccessible::queryAccessibleInterface(list);
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(list->view());
-    QAccessibleInterface *entry = view ? view->child(row) : nullptr;
-    if (!bus.isConnected() || !object || !entry)
-        return;
-    const auto reference = [&bus](const QString &path) {
-        QDBusArgument argument;
-        argument.beginStructure();
-        argument << bus.baseService() << QDBusObjectPath(path);
-        argument.endStructure();
-        return argument;
-    };
-    const auto pathOf = [](QAccessibleInterface *of) {
-        return u"/org/a11y/atspi/accessible/"_s + QString::number(QAccessible::uniqueId(of));
-    };
-    const QString path = pathOf(object);
-    QDBusMessage change =
-        QDBusMessage::createSignal(path, u"org.a11y.atspi.Event.Object"_s, u"ActiveDescendantChanged"_s);
-    change << QString() << row << 0
-           << QVariant::fromValue(QDBusVariant(QVariant::fromValue(reference(pathOf(entry)))))
-           << QVariant::fromValue(reference(u"/org/a11y/atspi/accessible/root"_s));
-    bus.send(change);
+    atspievent::send(QAccessible::queryAccessibleInterface(list), QStringLiteral("ActiveDescendantChanged"),
+                     {}, row, view ? view->child(row) : nullptr);
 #else
     Q_UNUSED(list)
     Q_UNUSED(row)

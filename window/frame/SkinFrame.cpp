@@ -19,11 +19,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #ifdef LAUNCHER_ATSPI
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusVariant>
+#include "AtSpiEvent.h"
 #endif
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -90,27 +86,10 @@ public:
 void tellShown(QWidget *frame, bool shown)
 {
 #ifdef LAUNCHER_ATSPI
-    using namespace Qt::StringLiterals;
-    const QDBusConnection bus(u"a11y"_s);
     QAccessibleInterface *object = QAccessible::queryAccessibleInterface(frame);
-    if (!bus.isConnected() || !object)
-        return;
-    const auto reference = [&bus](const QString &path) {
-        QDBusArgument argument;
-        argument.beginStructure();
-        argument << bus.baseService() << QDBusObjectPath(path);
-        argument.endStructure();
-        return argument;
-    };
-    const QString path = u"/org/a11y/atspi/accessible/"_s + QString::number(QAccessible::uniqueId(object));
-    for (const QString &state : {u"showing"_s, u"visible"_s}) {
-        QDBusMessage change =
-            QDBusMessage::createSignal(path, u"org.a11y.atspi.Event.Object"_s, u"StateChanged"_s);
-        change << state << (shown ? 1 : 0) << 0
-               << QVariant::fromValue(QDBusVariant(QVariant::fromValue(reference(path))))
-               << QVariant::fromValue(reference(u"/org/a11y/atspi/accessible/root"_s));
-        bus.send(change);
-    }
+    for (const char *state : {"showing", "visible"})
+        atspievent::send(object, QStringLiteral("StateChanged"), QString::fromLatin1(state), shown ? 1 : 0,
+                         object);
 #else
     Q_UNUSED(frame)
     Q_UNUSED(shown)
